@@ -1,0 +1,160 @@
+#include "FileObject.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <utility>
+
+#include "Errors.h"
+#include "ResultCodes.h"
+
+namespace tarvo {
+namespace {
+
+// Longest path the system takes, terminator included; a longer one is refused
+// before any file is touched.
+constexpr std::size_t kMaxPathBytes = PATH_MAX;
+
+// Refuses a path the system could not be handed whole, before touching files.
+void CheckPathFits(const std::string& path) {
+  if (path.find('\0') != std::string::npos) throw IoError(result::kInvalidName);
+  if (path.size() >= kMaxPathBytes) throw IoError(result::kNameTooLong);
+}
+
+bool FolderExists(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  std::string folder;
+  if (slash == std::string::npos) {
+    folder = ".";
+  } else if (slash == 0) {
+    folder = "/";
+  } else {
+    folder = path.substr(0, slash);
+  }
+  struct stat info {};
+  return ::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+}  // namespace
+
+int ResultCodeForErrno(int error, const std::string& path) {
+  switch (error) {
+    case ENOENT: return FolderExists(path) ? result::kFileNotFound : result::kPathNotFound;
+    case ENOTDIR: return result::kPathNotFound;
+    case EMFILE:
+    case ENFILE: return result::kTooManyOpenFiles;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR: return result::kAccessDenied;
+    case EBADF: return result::kInvalidHandle;
+    case ETXTBSY: return result::kSharingViolation;
+    case ENOSPC:
+    case EDQUOT: return result::kDiskFull;
+    case EINVAL:
+    case EILSEQ: return result::kInvalidName;
+    case ENAMETOOLONG: return result::kNameTooLong;
+    default: return result::kUnmappedErrnoBase + error;
+  }
+}
+
+FileObject::FileObject(std::string path) : path_(std::move(path)) {}
+
+FileObject::~FileObject() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+void FileObject::OpenForReading() {
+  if (path_.empty()) {  // names no file: every later request fails with code 6
+    state_ = State::kReading;
+    return;
+  }
+  CheckPathFits(path_);
+  const int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) throw IoError(ResultCodeForErrno(errno, path_));
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+    const int code = S_ISDIR(info.st_mode) ? result::kAccessDenied : ResultCodeForErrno(errno, path_);
+    ::close(fd);
+    throw IoError(code);
+  }
+  fd_ = fd;
+  state_ = State::kReading;
+}
+
+void FileObject::Create() {
+  CheckPathFits(path_);
+  const int fd = ::open(path_.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666);
+  if (fd < 0) throw IoError(ResultCodeForErrno(errno, path_));
+  fd_ = fd;
+  state_ = State::kReadWrite;
+}
+
+void FileObject::RequireOpen() const {
+  if (state_ == State::kClosed) throw IoError(result::kNotOpen);
+  if (fd_ < 0) throw IoError(result::kInvalidHandle);
+}
+
+std::int64_t FileObject::Size() {
+  RequireOpen();
+  struct stat info {};
+  if (::fstat(fd_, &info) != 0) throw IoError(ResultCodeForErrno(errno, path_));
+  return static_cast<std::int64_t>(info.st_size);
+}
+
+std::size_t FileObject::BlockRead(void* buffer, std::size_t count) {
+  RequireOpen();
+  for (;;) {
+    const ssize_t got = ::read(fd_, buffer, count);
+    if (got >= 0) return static_cast<std::size_t>(got);
+    if (errno != EINTR) throw IoError(ResultCodeForErrno(errno, path_));
+  }
+}
+
+void FileObject::BlockWrite(const void* data, std::size_t count) {
+  RequireOpen();
+  if (state_ != State::kReadWrite) throw IoError(result::kNotOpen);
+  const char* next = static_cast<const char*>(data);
+  std::size_t left = count;
+  do {
+    const ssize_t done = ::write(fd_, next, left);
+    if (done < 0) {
+      if (errno == EINTR) continue;
+      throw IoError(ResultCodeForErrno(errno, path_));
+    }
+    // A regular file that takes no byte of a non-empty write has no room.
+    if (done == 0 && left > 0) throw IoError(result::kDiskFull);
+    next += done;
+    left -= static_cast<std::size_t>(done);
+  } while (left > 0);
+}
+
+void FileObject::Rewind() {
+  RequireOpen();
+  if (::lseek(fd_, 0, SEEK_SET) < 0) throw IoError(ResultCodeForErrno(errno, path_));
+}
+
+void FileObject::Close() {
+  if (state_ == State::kClosed) throw IoError(result::kNotOpen);
+  state_ = State::kClosed;
+  if (fd_ < 0) return;  // the empty path holds no handle
+  const int fd = std::exchange(fd_, -1);
+  if (::close(fd) != 0 && errno != EINTR) throw IoError(result::kCloseRefused);
+}
+
+std::optional<FileIdentity> FileObject::Identity() const {
+  struct stat info {};
+  if (fd_ < 0 || ::fstat(fd_, &info) != 0) return std::nullopt;
+  return FileIdentity{info.st_dev, info.st_ino};
+}
+
+std::optional<FileIdentity> IdentityOfPath(const std::string& path) {
+  struct stat info {};
+  if (path.empty() || ::stat(path.c_str(), &info) != 0) return std::nullopt;
+  return FileIdentity{info.st_dev, info.st_ino};
+}
+
+}  // namespace tarvo

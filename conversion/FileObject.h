@@ -1,0 +1,72 @@
+// A file as the conversions use it: bound to a path while closed, opened or
+// created, then moved by block reads and writes of one-byte records. Every
+// operation that fails throws IoError with its result code (ResultCodes.h),
+// so nothing runs on after a failure. The object keeps no buffer of its own.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace tarvo {
+
+// Which file an open object or a name designates, whatever path spelt it.
+struct FileIdentity {
+  dev_t device;
+  ino_t inode;
+  bool operator==(const FileIdentity&) const = default;
+};
+
+class FileObject {
+ public:
+  explicit FileObject(std::string path);
+  ~FileObject();  // releases a handle that an error left open; never throws
+  FileObject(const FileObject&) = delete;
+  FileObject& operator=(const FileObject&) = delete;
+
+  const std::string& path() const { return path_; }
+  bool IsOpen() const { return state_ != State::kClosed; }
+
+  // An existing file, for reading only (sharing with other readers and
+  // writers). A path that names a folder is refused as access denied.
+  void OpenForReading();
+  // A new file, or an existing one emptied, for reading and writing.
+  void Create();
+
+  // The file's length in bytes; the file is not read.
+  std::int64_t Size();
+  // One read request for `count` bytes; returns the bytes actually read,
+  // 0 at the end of the file. A short count is no failure.
+  std::size_t BlockRead(void* buffer, std::size_t count);
+  // Writes all `count` bytes, asking again after a short write, so a full
+  // disk ends in its own error rather than a silently short file.
+  void BlockWrite(const void* data, std::size_t count);
+  // Back to the first byte, for a second pass over an input.
+  void Rewind();
+  // Releases the handle. The object is closed afterwards even when the
+  // system refuses (code 1); closing a closed object is code 103.
+  void Close();
+
+  // The open file's identity; none for an object bound to the empty path.
+  std::optional<FileIdentity> Identity() const;
+
+ private:
+  enum class State { kClosed, kReading, kReadWrite };
+  void RequireOpen() const;
+
+  std::string path_;
+  State state_ = State::kClosed;
+  int fd_ = -1;  // -1 while open on the empty path: no file behind it
+};
+
+// The identity of the file a path designates now (following links), if any.
+std::optional<FileIdentity> IdentityOfPath(const std::string& path);
+
+// The result code for a failed system call on `path`, in the Windows
+// numbering (ENOENT splits into "file" and "path" not found).
+int ResultCodeForErrno(int error, const std::string& path);
+
+}  // namespace tarvo

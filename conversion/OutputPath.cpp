@@ -1,0 +1,22 @@
+#include "OutputPath.h"
+
+#include "Errors.h"
+
+namespace tarvo {
+
+std::string OutputPath(std::string_view folder, std::string_view name) {
+  std::string path(folder);
+  if (!path.empty() && path.back() != '/') path += '/';
+  path += name;
+  return path;
+}
+
+void RefuseOutputOverInput(const FileObject& input, const std::string& outputPath) {
+  const auto inputIdentity = input.Identity();
+  if (inputIdentity && inputIdentity == IdentityOfPath(outputPath)) {
+    throw RefusedError("Output would overwrite the input file " + outputPath +
+                       "; choose another output folder");
+  }
+}
+
+}  // namespace tarvo

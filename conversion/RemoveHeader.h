@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "StatusTexts.h"
+
+namespace tarvo {
+
+// The inputs remove header works from, exactly as the user left them.
+struct RemoveHeaderFields {
+  std::string path;               // the 32-bit BMP file
+  bool recolour = false;          // replace one colour by another first
+  std::string findColour;         // hex pairs, blue first: "FEFEFE"
+  std::string replacementColour;  // hex pairs, blue first: "FF00FF"
+};
+
+// Writes the bytes of the BMP file at `fields.path` between its 54-byte
+// header and its 2-byte trailer as a raw pixel file named by the output-name
+// rule ("bin") in `outputFolder` (empty: the current directory), streaming in
+// fixed blocks whatever the file size. The output is created before anything
+// is read; a failure after that leaves it on disk, empty when a colour text
+// is at fault. Success shows kRemoveHeaderDoneText. Failures throw
+// (Errors.h) after closing the input, then the output.
+void RemoveHeader(const RemoveHeaderFields& fields, const StatusSink& showStatus,
+                  std::string_view outputFolder = {});
+
+}  // namespace tarvo

@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Installs what building, running and testing tarvo-bmp needs, from Debian's
+# packages. Safe to run again; needs root (or sudo).
+set -euo pipefail
+
+packages=(
+  # build and unit tests
+  g++ cmake make libgtest-dev googletest
+  # the window
+  qt6-base-dev qt6-base-dev-tools
+)
+
+missing=()
+for package in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
+done
+if ((${#missing[@]})); then
+  sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo=sudo
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
