@@ -1,0 +1,172 @@
+// Runs the real tarvo-bmp-cli binary and checks its lines, streams and exit
+// codes.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "BmpLayout.h"
+#include "TestFiles.h"
+
+namespace tarvo {
+namespace {
+
+using namespace tarvo::testing;
+
+struct CliResult {
+  int exitCode = -1;
+  std::string out;
+  std::string err;
+};
+
+// Runs the command line in `folder` with `args`, stdout and stderr to files.
+CliResult RunCli(const std::string& folder, const std::vector<std::string>& args) {
+  TempDir streams;
+  const std::string outPath = streams / "out";
+  const std::string errPath = streams / "err";
+  const pid_t child = ::fork();
+  if (child == 0) {
+    const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (out < 0 || err < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0 || ::chdir(folder.c_str()) != 0) {
+      ::_exit(127);
+    }
+    std::vector<char*> argv{const_cast<char*>(TARVO_CLI_PATH)};
+    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    ::execv(TARVO_CLI_PATH, argv.data());
+    ::_exit(127);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  CliResult result;
+  result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  result.out = ReadFile(outPath);
+  result.err = ReadFile(errPath);
+  return result;
+}
+
+class CommandLineTest : public ::testing::Test {
+ protected:
+  CliResult Run(const std::vector<std::string>& args) { return RunCli(dir.path(), args); }
+  TempDir dir;
+};
+
+TEST_F(CommandLineTest, ConvertedFilesGoToStdoutAndTheRestToStderr) {
+  WriteFile(dir / "good.bin", SomeBytes(293 * 60 * 4));
+  WriteFile(dir / "small.bin", SomeBytes(40));
+  const CliResult result = Run({"add-header", "good.bin", "missing.bin", "small.bin", "good.bin"});
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_EQ(result.out, "good.bin: 加文件头结束！\ngood.bin: 加文件头结束！\n");
+  EXPECT_EQ(result.err, "missing.bin: File not found.\nsmall.bin: 分辨率设置错误！\n");
+  EXPECT_EQ(ReadFile(dir / "good.bmp").size(), 293u * 60 * 4 + 56);
+  EXPECT_FALSE(FileExists(dir / "small.bmp"));
+}
+
+TEST_F(CommandLineTest, BothConversionsWithTheirOptions) {
+  const std::string pixels = Bytes({0xFE, 0xFE, 0xFE, 9, 1, 2, 3, 4});
+  WriteFile(dir / "p.bin", pixels);
+  std::filesystem::create_directory(dir / "out");
+
+  CliResult result = Run({"add-header", "--width=2", "--height", "1", "--output-dir", "out", "p.bin"});
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(result.out, "p.bin: 加文件头结束！\n");
+  EXPECT_EQ(ReadFile(dir / "out/p.bmp"), BmpHeader(2, 1, 8) + pixels + Bytes({0, 0}));
+
+  result = Run({"remove-header", "out/p.bmp"});
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(result.out, "out/p.bmp: 删减文件头成功！\n");
+  EXPECT_EQ(ReadFile(dir / "p.bin"), pixels);
+
+  result = Run({"remove-header", "--recolour", "--find=fefefe", "--replace", "00ff00", "--output-dir=out",
+                "out/p.bmp"});
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(ReadFile(dir / "out/p.bin"), Bytes({0, 0xFF, 0, 9, 1, 2, 3, 4}));
+
+  // the default colours, recolouring only when asked
+  result = Run({"remove-header", "out/p.bmp", "--recolour"});
+  EXPECT_EQ(ReadFile(dir / "p.bin"), Bytes({0xFF, 0, 0xFF, 9, 1, 2, 3, 4}));
+}
+
+TEST_F(CommandLineTest, TextsAreHandedOverExactlyAsGiven) {
+  WriteFile(dir / "p.bin", SomeBytes(60 * 4));
+  struct Row {
+    std::vector<std::string> args;
+    int exitCode;
+    std::string out, err;
+  };
+  const Row rows[] = {
+      {{"add-header", "--width", "1", "--height", " 60", "p.bin"}, 0, "p.bin: 加文件头结束！\n", ""},
+      {{"add-header", "--width", "1", "--height", "60 ", "p.bin"}, 1, "",
+       "p.bin: '60 ' is not a valid integer value.\n"},
+      {{"add-header", "--width=", "p.bin"}, 1, "", "p.bin: '' is not a valid integer value.\n"},
+      {{"add-header", "--width=$3C", "--height=x1", "p.bin"}, 0, "p.bin: 加文件头结束！\n", ""},
+      {{"remove-header", "--recolour", "--find", "FEFEFG", "p.bmp"}, 1, "",
+       "p.bmp: '$FG' is not a valid integer value.\n"},
+      // without --recolour the colour texts are not read
+      {{"remove-header", "--find", "FEFEFG", "p.bmp"}, 0, "p.bmp: 删减文件头成功！\n", ""},
+      // the empty FILE is the empty path: the output "bin" is created, the read fails
+      {{"add-header", ""}, 1, "", ": I/O error 6.\n"},
+      {{"remove-header", "--", ""}, 1, "", ": I/O error 6.\n"},
+  };
+  for (const Row& row : rows) {
+    const CliResult result = Run(row.args);
+    EXPECT_EQ(result.exitCode, row.exitCode) << row.args[1];
+    EXPECT_EQ(result.out, row.out) << row.args[1];
+    EXPECT_EQ(result.err, row.err) << row.args[1];
+  }
+  EXPECT_TRUE(FileExists(dir / "bin"));
+}
+
+TEST_F(CommandLineTest, DoubleDashEndsTheOptions) {
+  WriteFile(dir / "--width", SomeBytes(293 * 60 * 4));
+  WriteFile(dir / "-p.bin", SomeBytes(293 * 60 * 4));
+  const CliResult result = Run({"add-header", "--", "--width", "-p.bin"});
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(result.out, "--width: 加文件头结束！\n-p.bin: 加文件头结束！\n");
+  EXPECT_TRUE(FileExists(dir / "--wibmp"));
+  EXPECT_TRUE(FileExists(dir / "-p.bmp"));
+}
+
+TEST_F(CommandLineTest, UsageErrorsExitTwoWithUsageOnStderr) {
+  const std::vector<std::vector<std::string>> rows = {
+      {},
+      {"convert", "p.bin"},
+      {"add-header"},
+      {"add-header", "--"},
+      {"add-header", "--recolour", "p.bin"},
+      {"remove-header", "--width", "3", "p.bmp"},
+      {"remove-header", "--recolour=yes", "p.bmp"},
+      {"add-header", "p.bin", "--width"},
+      {"add-header", "-w", "3", "p.bin"},
+      {"--version", "add-header"},
+  };
+  for (const auto& args : rows) {
+    const CliResult result = Run(args);
+    const std::string label = args.empty() ? "(nothing)" : args.back();
+    EXPECT_EQ(result.exitCode, 2) << label;
+    EXPECT_EQ(result.out, "") << label;
+    EXPECT_EQ(result.err.rfind("tarvo-bmp-cli: ", 0), 0u) << label << ": " << result.err;
+    EXPECT_NE(result.err.find("Usage:"), std::string::npos) << label;
+  }
+}
+
+TEST_F(CommandLineTest, HelpAndVersionGoToStdout) {
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--help"}, {"add-header", "--help"}, {"remove-header", "x.bmp", "--help"}}) {
+    const CliResult result = Run(args);
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_NE(result.out.find("tarvo-bmp-cli add-header [--width TEXT]"), std::string::npos);
+    EXPECT_EQ(result.err, "");
+  }
+  const CliResult version = Run({"--version"});
+  EXPECT_EQ(version.exitCode, 0);
+  EXPECT_EQ(version.out, "tarvo-bmp-cli 0.1.0\n");
+}
+
+}  // namespace
+}  // namespace tarvo

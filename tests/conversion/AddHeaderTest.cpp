@@ -1,0 +1,214 @@
+#include "AddHeader.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "BmpLayout.h"
+#include "ConversionRun.h"
+#include "TestFiles.h"
+
+namespace tarvo {
+namespace {
+
+using namespace tarvo::testing;
+using Strings = std::vector<std::string>;
+
+const std::string kDone(kAddHeaderDoneText);
+const std::string kMismatch(kSizeMismatchText);
+
+class AddHeaderTest : public ::testing::Test {
+ protected:
+  TempDir dir;
+  CurrentDirectory here{dir.path()};
+};
+
+TEST_F(AddHeaderTest, TypicalPictureGetsHeaderPixelsAndTrailer) {
+  const std::string pixels = SomeBytes(293 * 60 * 4);
+  std::filesystem::create_directory(dir / "in");
+  WriteFile(dir / "in/logo.bin", pixels);
+
+  const Outcome outcome = RunAddHeader({dir / "in/logo.bin", "293", "60"});
+
+  EXPECT_EQ(outcome.error, "");
+  EXPECT_EQ(outcome.statuses, Strings{kDone});
+  // created in the current directory, not beside the input
+  ASSERT_TRUE(FileExists(dir / "logo.bmp"));
+  EXPECT_FALSE(FileExists(dir / "in/logo.bmp"));
+  const std::string bmp = ReadFile(dir / "logo.bmp");
+  EXPECT_EQ(bmp, BmpHeader(293, 60, pixels.size()) + pixels + Bytes({0, 0}));
+  EXPECT_EQ(bmp.substr(18, 8), Bytes({0x25, 0x01, 0, 0, 0xC4, 0xFF, 0xFF, 0xFF}));
+  EXPECT_EQ(ReadFile(dir / "in/logo.bin"), pixels);
+}
+
+TEST_F(AddHeaderTest, SizesAndFieldTextsAsTyped) {
+  struct Row {
+    std::string width, height;
+    std::size_t inputSize;
+    bool converted;
+  };
+  const Row rows[] = {
+      {"293", "61", 293 * 60 * 4, false},
+      {"0", "60", 0, true},
+      {"293", "0", 0, true},
+      {"293", "60", 0, false},
+      {"-293", "-60", 293 * 60 * 4, true},
+      {"-293", "60", 293 * 60 * 4, false},
+      {"  $125", "x3C", 293 * 60 * 4, true},  // hex and leading spaces, as typed
+      {"65536", "16384", 0, false},           // the product must not wrap to 0
+      {"-2147483648", "-2147483648", 0, false},
+      {"1", "3", 11, false},                  // not a whole number of pixels
+  };
+  for (const Row& row : rows) {
+    WriteFile(dir / "p.bin", SomeBytes(row.inputSize));
+    std::filesystem::remove(dir / "p.bmp");
+    const Outcome outcome = RunAddHeader({"p.bin", row.width, row.height});
+    const std::string label = row.width + " x " + row.height;
+    EXPECT_EQ(outcome.error, "") << label;
+    EXPECT_EQ(outcome.statuses, Strings{row.converted ? kDone : kMismatch}) << label;
+    EXPECT_EQ(FileExists(dir / "p.bmp"), row.converted) << label;
+    if (row.converted) {
+      EXPECT_EQ(ReadFile(dir / "p.bmp").size(), row.inputSize + 56) << label;
+    }
+  }
+}
+
+TEST_F(AddHeaderTest, NegativeSizesGoIntoTheHeaderAsParsed) {
+  WriteFile(dir / "p.bin", SomeBytes(293 * 60 * 4));
+  ASSERT_EQ(RunAddHeader({"p.bin", "-293", "-60"}).statuses, Strings{kDone});
+  EXPECT_EQ(ReadFile(dir / "p.bmp").substr(18, 8),
+            Bytes({0xDB, 0xFE, 0xFF, 0xFF, 60, 0, 0, 0}));
+}
+
+TEST_F(AddHeaderTest, EmptyPictureIsAFiftySixByteFile) {
+  WriteFile(dir / "e.bin", "");
+  ASSERT_EQ(RunAddHeader({"e.bin", "0", "60"}).statuses, Strings{kDone});
+  EXPECT_EQ(ReadFile(dir / "e.bmp"), BmpHeader(0, 60, 0) + Bytes({0, 0}));
+  EXPECT_EQ(ReadFile(dir / "e.bmp").substr(2, 4), Bytes({56, 0, 0, 0}));
+}
+
+TEST_F(AddHeaderTest, AMismatchLeavesAnExistingOutputAlone) {
+  WriteFile(dir / "p.bin", SomeBytes(293 * 60 * 4));
+  WriteFile(dir / "p.bmp", "keep me");
+  EXPECT_EQ(RunAddHeader({"p.bin", "293", "61"}).statuses, Strings{kMismatch});
+  EXPECT_EQ(ReadFile(dir / "p.bmp"), "keep me");
+}
+
+TEST_F(AddHeaderTest, FailuresReportTheirOwnMessageAndCreateNoOutput) {
+  WriteFile(dir / "p.bin", SomeBytes(8));
+  WriteFile(dir / "keep.bmp", "keep me");
+  std::filesystem::create_directory(dir / "folder.bin");
+  struct Row {
+    AddHeaderFields fields;
+    std::string error;
+  };
+  const Row rows[] = {
+      {{"p.bin", "abc", "60"}, "'abc' is not a valid integer value"},
+      {{"p.bin", "2", ""}, "'' is not a valid integer value"},
+      {{"p.bin", "2 ", "1"}, "'2 ' is not a valid integer value"},
+      // the input is opened before the fields are parsed
+      {{"missing.bin", "abc", "60"}, "File not found"},
+      {{"no-folder/p.bin", "2", "1"}, "Invalid filename"},
+      {{"folder.bin", "2", "1"}, "File access denied"},
+      // the empty path opens, then its size cannot be had
+      {{"", "2", "1"}, "I/O error 6"},
+      {{"", "abc", "1"}, "'abc' is not a valid integer value"},
+  };
+  for (const Row& row : rows) {
+    const Outcome outcome = RunAddHeader(row.fields);
+    EXPECT_EQ(outcome.error, row.error) << row.fields.path << " " << row.fields.width;
+    EXPECT_EQ(outcome.statuses, Strings{});
+    EXPECT_FALSE(FileExists(dir / "p.bmp"));
+    EXPECT_FALSE(FileExists(dir / "bmp"));
+    EXPECT_FALSE(FileExists(dir / "folder.bmp"));
+  }
+  // keep.bmp is the output name of a missing keep.bin
+  EXPECT_EQ(RunAddHeader({"keep.bin", "2", "1"}).error, "File not found");
+  EXPECT_EQ(ReadFile(dir / "keep.bmp"), "keep me");
+}
+
+TEST_F(AddHeaderTest, PicturesOverSeveralBlocksAreCopiedWhole) {
+  for (std::size_t size : {1'024'000u - 4, 1'024'000u, 1'024'000u + 4, 640u * 480 * 4}) {
+    const std::string pixels = SomeBytes(size, static_cast<std::uint32_t>(size));
+    WriteFile(dir / "big.bin", pixels);
+    ASSERT_EQ(RunAddHeader({"big.bin", std::to_string(size / 4), "1"}).statuses, Strings{kDone});
+    EXPECT_EQ(ReadFile(dir / "big.bmp"), BmpHeader(size / 4, 1, size) + pixels + Bytes({0, 0}))
+        << size;
+  }
+}
+
+TEST_F(AddHeaderTest, ShortNamesAndOutputFolders) {
+  WriteFile(dir / "a.b", SomeBytes(4));
+  EXPECT_EQ(RunAddHeader({"a.b", "1", "1"}).statuses, Strings{kDone});
+  EXPECT_TRUE(FileExists(dir / "bmp"));
+
+  std::filesystem::create_directory(dir / "out");
+  EXPECT_EQ(RunAddHeader({"a.b", "1", "1"}, "out").statuses, Strings{kDone});
+  EXPECT_EQ(ReadFile(dir / "out/bmp"), ReadFile(dir / "bmp"));
+
+  EXPECT_EQ(RunAddHeader({"a.b", "1", "1"}, "missing-folder").error, "Invalid filename");
+}
+
+TEST_F(AddHeaderTest, RunningTwiceRewritesTheSameOutput) {
+  WriteFile(dir / "p.bin", SomeBytes(16));
+  WriteFile(dir / "p.bmp", SomeBytes(5000));  // longer than the new output
+  ASSERT_EQ(RunAddHeader({"p.bin", "2", "2"}).statuses, Strings{kDone});
+  const std::string first = ReadFile(dir / "p.bmp");
+  ASSERT_EQ(RunAddHeader({"p.bin", "2", "2"}).statuses, Strings{kDone});
+  EXPECT_EQ(ReadFile(dir / "p.bmp"), first);
+  EXPECT_EQ(first.size(), 16u + 56);
+}
+
+TEST_F(AddHeaderTest, NeverWritesOverItsOwnInput) {
+  const std::string pixels = SomeBytes(8);
+  std::filesystem::create_directory(dir / "in");
+  std::filesystem::create_directory(dir / "hard");
+  WriteFile(dir / "in/p.bin", pixels);
+  WriteFile(dir / "self.bmp", pixels);
+  std::filesystem::create_symlink(dir / "in/p.bin", dir / "p.bmp");
+  std::filesystem::create_hard_link(dir / "in/p.bin", dir / "hard/p.bmp");
+  struct Row {
+    std::string input;
+    std::string outputFolder;
+  };
+  const Row rows[] = {
+      {"self.bmp", ""},          // the output name is the input's own
+      {dir / "self.bmp", "."},   // the same file spelt another way
+      {"in/p.bin", ""},          // the output name is a symbolic link to the input
+      {"in/p.bin", "hard"},      // ... or a hard link
+  };
+  for (const Row& row : rows) {
+    const Outcome outcome = RunAddHeader({row.input, "2", "1"}, row.outputFolder);
+    EXPECT_EQ(outcome.error.rfind("Output would overwrite the input file ", 0), 0u)
+        << row.input << ": " << outcome.error;
+    EXPECT_EQ(outcome.statuses, Strings{});
+  }
+  EXPECT_EQ(ReadFile(dir / "self.bmp"), pixels);
+  EXPECT_EQ(ReadFile(dir / "in/p.bin"), pixels);
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / "p.bmp"));
+}
+
+TEST_F(AddHeaderTest, APictureTooLargeForTheSizeFieldsIsRefusedBeforeWriting) {
+  // A sparse file whose size matches the picture but does not fit 32 bits.
+  const std::uint64_t size = kMaxPixelBytes + 1;  // 4294967240, a whole number of pixels
+  ASSERT_EQ(size % 4, 0u);
+  WriteFile(dir / "huge.bin", "");
+  ASSERT_EQ(::truncate((dir / "huge.bin").c_str(), static_cast<off_t>(size)), 0);
+  WriteFile(dir / "huge.bmp", "keep me");
+  const Outcome outcome = RunAddHeader({"huge.bin", std::to_string(size / 4), "1"});
+  EXPECT_EQ(outcome.error, "Picture too large for a BMP file: at most 4294967239 pixel bytes fit");
+  EXPECT_EQ(outcome.statuses, Strings{});
+  EXPECT_EQ(ReadFile(dir / "huge.bmp"), "keep me");
+}
+
+TEST_F(AddHeaderTest, AFullDiskIsReportedNotTruncatedIntoSuccess) {
+  WriteFile(dir / "p.bin", SomeBytes(4096));
+  std::filesystem::create_symlink("/dev/full", dir / "p.bmp");
+  const Outcome outcome = RunAddHeader({"p.bin", "1024", "1"});
+  EXPECT_EQ(outcome.error, "I/O error 112");
+  EXPECT_EQ(outcome.statuses, Strings{});
+}
+
+}  // namespace
+}  // namespace tarvo

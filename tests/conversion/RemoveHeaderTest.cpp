@@ -1,0 +1,265 @@
+#include "RemoveHeader.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "AddHeader.h"
+#include "BmpLayout.h"
+#include "ConversionRun.h"
+#include "TestFiles.h"
+
+namespace tarvo {
+namespace {
+
+using namespace tarvo::testing;
+using Strings = std::vector<std::string>;
+using namespace std::string_literals;
+
+const std::string kDone(kRemoveHeaderDoneText);
+constexpr std::size_t kBlock = 1'024'000;
+
+// What the output must hold: the bytes between the first 54 and the last 2,
+// with every whole pixel equal to `find` (3 bytes) given `replacement`.
+std::string Expected(const std::string& content, const std::string& find = "",
+                     const std::string& replacement = "") {
+  std::string pixels = content.size() > 56 ? content.substr(54, content.size() - 56) : "";
+  if (find.size() == 3) {
+    for (std::size_t i = 0; i + 4 <= pixels.size(); i += 4) {
+      if (pixels.compare(i, 3, find) == 0) pixels.replace(i, 3, replacement.substr(0, 3));
+    }
+  }
+  return pixels;
+}
+
+// A picture file with `count` pixels, every `every`-th of them FE FE FE with
+// varying fourth bytes, the others random.
+std::string PictureWithMarkedPixels(std::size_t count, std::size_t every, std::uint32_t seed = 7) {
+  std::string pixels = SomeBytes(count * 4, seed);
+  for (std::size_t i = 0; i < count; i += every) pixels.replace(i * 4, 3, "\xFE\xFE\xFE");
+  return BmpHeader(static_cast<std::int32_t>(count), 1, static_cast<std::uint32_t>(pixels.size())) +
+         pixels + Bytes({0, 0});
+}
+
+class RemoveHeaderTest : public ::testing::Test {
+ protected:
+  Outcome Run(const std::string& content, bool recolour = false, const std::string& find = "FEFEFE",
+              const std::string& replacement = "FF00FF") {
+    WriteFile(dir / "in.bmp", content);
+    std::filesystem::remove(dir / "in.bin");
+    return RunRemoveHeader({"in.bmp", recolour, find, replacement});
+  }
+  std::string Output() { return ReadFile(dir / "in.bin"); }
+
+  TempDir dir;
+  CurrentDirectory here{dir.path()};
+};
+
+TEST_F(RemoveHeaderTest, TheWorkedExampleGivesBackItsEightPixelBytes) {
+  const std::string pixels = Bytes({1, 2, 3, 4, 5, 6, 7, 8});
+  ASSERT_EQ(Run(BmpHeader(2, 1, 8) + pixels + Bytes({0, 0})).statuses, Strings{kDone});
+  EXPECT_EQ(Output(), pixels);
+}
+
+TEST_F(RemoveHeaderTest, CutsFiftyFourInFrontAndTwoBehindWhateverTheSize) {
+  for (std::size_t size : {0ul, 1ul, 55ul, 56ul, 57ul, 58ul, 61ul, 4096ul + 1, kBlock - 1, kBlock,
+                           kBlock + 1, kBlock + 2, kBlock + 55, 2 * kBlock + 3, 3 * kBlock + 57}) {
+    const std::string content = SomeBytes(size, static_cast<std::uint32_t>(size));
+    const Outcome outcome = Run(content);
+    EXPECT_EQ(outcome.error, "") << size;
+    EXPECT_EQ(outcome.statuses, Strings{kDone}) << size;
+    EXPECT_EQ(Output(), Expected(content)) << size;
+  }
+  // 57 bytes: the one byte at offset 54
+  Run(SomeBytes(57));
+  EXPECT_EQ(Output(), SomeBytes(57).substr(54, 1));
+}
+
+TEST_F(RemoveHeaderTest, RoundTripIsByteIdenticalAroundTheBlockSizeAndPastIt) {
+  for (std::size_t size : {0ul, 4ul, kBlock - 60, kBlock - 56, kBlock - 52, kBlock, kBlock + 4,
+                           3 * kBlock + 400}) {
+    const std::string raw = SomeBytes(size, static_cast<std::uint32_t>(size) + 1);
+    WriteFile(dir / "pic.bin", raw);
+    ASSERT_EQ(RunAddHeader({"pic.bin", std::to_string(size / 4), "1"}).error, "");
+    std::filesystem::remove(dir / "pic.bin");
+    ASSERT_EQ(RunRemoveHeader({"pic.bmp", false, "", ""}).statuses, Strings{kDone});
+    EXPECT_EQ(ReadFile(dir / "pic.bin"), raw) << size;
+  }
+}
+
+TEST_F(RemoveHeaderTest, AFileWithoutTrailerLosesItsLastTwoBytes) {
+  const std::string pixels = SomeBytes(16);
+  Run(BmpHeader(4, 1, 16) + pixels);
+  EXPECT_EQ(Output(), pixels.substr(0, 14));
+}
+
+TEST_F(RemoveHeaderTest, RecoloursMatchingPixelsAndKeepsTheFourthByte) {
+  const std::string pixels = Bytes({0xFE, 0xFE, 0xFE, 0x11,  // match
+                                    0xFE, 0xFE, 0xFD, 0x22,  // differs in red
+                                    0xFE, 0xFE, 0xFE, 0xFE,  // match, fourth byte FE
+                                    0x01, 0xFE, 0xFE, 0xFE,  // FE FE FE across two pixels
+                                    0xFE, 0xFE, 0xFE});      // partial pixel: left alone
+  const std::string content = BmpHeader(4, 1, 19) + pixels + Bytes({0, 0});
+  const std::string recoloured = Bytes({0xFF, 0x00, 0xFF, 0x11, 0xFE, 0xFE, 0xFD, 0x22,
+                                        0xFF, 0x00, 0xFF, 0xFE, 0x01, 0xFE, 0xFE, 0xFE,
+                                        0xFE, 0xFE, 0xFE});
+  struct Row {
+    bool recolour;
+    std::string find, replacement, output;
+  };
+  const Row rows[] = {
+      {true, "FEFEFE", "FF00FF", recoloured},
+      {true, "fefefe", "ff00ff", recoloured},
+      {true, "FEFEFE", "FF00FF00", recoloured},  // bytes past the third are not used
+      {true, "FEFEFEZ", "FF00FFZ", recoloured},  // an odd last character is ignored
+      {false, "FEFEFE", "FF00FF", pixels},
+      {false, "not hex", "at all", pixels},      // not read without recolouring
+      {true, "FEFE", "FF00FF", pixels},          // two bytes match nothing
+      {true, "FEFEFE11", "FF00FF", pixels},      // nor do four
+      {true, "", "FF00FF", pixels},
+  };
+  for (const Row& row : rows) {
+    const Outcome outcome = Run(content, row.recolour, row.find, row.replacement);
+    EXPECT_EQ(outcome.statuses, Strings{kDone}) << row.find << " -> " << row.replacement;
+    EXPECT_EQ(Output(), row.output) << row.find << " -> " << row.replacement;
+  }
+}
+
+TEST_F(RemoveHeaderTest, BadColourTextsFailOnlyWhenTheyAreNeededAndLeaveAnEmptyOutput) {
+  const std::string matching = PictureWithMarkedPixels(8, 3);
+  const std::string noMatch = BmpHeader(2, 1, 8) + Bytes({1, 2, 3, 4, 5, 6, 7, 8, 0, 0});
+  const std::string lessThanAPixel = BmpHeader(0, 0, 0) + Bytes({0xFE, 0xFE, 0xFE, 0, 0});
+  struct Row {
+    std::string name, content, find, replacement, error;
+  };
+  const Row rows[] = {
+      {"bad find", noMatch, "FEFEFG", "FF00FF", "'$FG' is not a valid integer value"},
+      {"bad find, no whole pixel", lessThanAPixel, "FEFEFG", "FF00FF", ""},
+      {"bad replacement, a match", matching, "FEFEFE", "FF 0FF", "'$ 0' is not a valid integer value"},
+      {"bad replacement, no match", noMatch, "FEFEFE", "FF 0FF", ""},
+      {"bad both, find first", matching, "FEFEFG", "FF 0FF", "'$FG' is not a valid integer value"},
+      {"short replacement, a match", matching, "FEFEFE", "FF00",
+       "Replacement colour has fewer than six hexadecimal digits: 'FF00' gives 2 bytes, a pixel needs 3"},
+      {"empty replacement, a match", matching, "FEFEFE", "",
+       "Replacement colour has fewer than six hexadecimal digits: '' gives 0 bytes, a pixel needs 3"},
+      {"short replacement, no match", noMatch, "FEFEFE", "FF00", ""},
+  };
+  for (const Row& row : rows) {
+    WriteFile(dir / "in.bin", "previous output");
+    WriteFile(dir / "in.bmp", row.content);
+    const Outcome outcome = RunRemoveHeader({"in.bmp", true, row.find, row.replacement});
+    EXPECT_EQ(outcome.error, row.error) << row.name;
+    if (row.error.empty()) {
+      EXPECT_EQ(outcome.statuses, Strings{kDone}) << row.name;
+      EXPECT_EQ(Output(), Expected(row.content)) << row.name;
+    } else {
+      EXPECT_EQ(outcome.statuses, Strings{}) << row.name;
+      EXPECT_EQ(Output(), "") << row.name;
+    }
+  }
+}
+
+TEST_F(RemoveHeaderTest, LargeFilesAreRecolouredAcrossBlockBoundaries) {
+  // Every pixel marked: the pixel that straddles each 1,024,000-byte read
+  // (pixels start at offset 54) must be recoloured like the others.
+  const std::string content = PictureWithMarkedPixels(3 * kBlock / 4 + 5, 1);
+  const Outcome outcome = Run(content, true);
+  ASSERT_EQ(outcome.statuses, Strings{kDone});
+  const std::string output = Output();
+  ASSERT_EQ(output.size(), content.size() - 56);
+  EXPECT_EQ(output, Expected(content, "\xFE\xFE\xFE", "\xFF\x00\xFF"s));
+  const std::size_t straddling = (kBlock - 54) / 4 * 4;
+  EXPECT_EQ(output.substr(straddling, 3), "\xFF\x00\xFF"s);
+}
+
+TEST_F(RemoveHeaderTest, ALargeFileWhoseFirstMatchLiesBlocksAheadStillFailsBeforeWriting) {
+  std::string content = SomeBytes(3 * kBlock, 3);
+  for (std::size_t i = 54; i + 4 <= content.size(); i += 4) content[i] = 0;  // no FE FE FE
+  const std::size_t lateMatch = 54 + (2 * kBlock + 400) / 4 * 4;
+  content.replace(lateMatch, 3, "\xFE\xFE\xFE");
+
+  EXPECT_EQ(Run(content, true, "FEFEFE", "zz0000").error, "'$zz' is not a valid integer value");
+  EXPECT_EQ(Output(), "");
+
+  // with the match gone the same texts convert, all the way through
+  content[lateMatch] = 0;
+  const Outcome outcome = Run(content, true, "FEFEFE", "zz0000");
+  EXPECT_EQ(outcome.statuses, Strings{kDone});
+  EXPECT_EQ(Output(), Expected(content));
+}
+
+TEST_F(RemoveHeaderTest, FailuresLeaveWhatTheyMust) {
+  std::filesystem::create_directory(dir / "folder.bmp");
+  std::filesystem::create_directory(dir / "taken.bin");
+  WriteFile(dir / "taken.bmp", SomeBytes(100));
+  WriteFile(dir / "missing.bin", "keep me");
+  struct Row {
+    std::string input, outputFolder, error, output;  // output: "-" for none created
+  };
+  const Row rows[] = {
+      {"missing.bmp", "", "File not found", "missing.bin"},  // an existing output untouched
+      {"no-folder/x.bmp", "", "Invalid filename", "-"},
+      {"folder.bmp", "", "File access denied", "-"},
+      {"taken.bmp", "", "File access denied", "-"},          // the output name is a folder
+      {"taken.bmp", "no-folder", "Invalid filename", "-"},
+      {"", "", "I/O error 6", "bin"},                        // created, then the read fails
+  };
+  for (const Row& row : rows) {
+    const Outcome outcome = RunRemoveHeader({row.input, true, "FEFEFE", "FF00FF"}, row.outputFolder);
+    EXPECT_EQ(outcome.error, row.error) << row.input;
+    EXPECT_EQ(outcome.statuses, Strings{}) << row.input;
+  }
+  EXPECT_EQ(ReadFile(dir / "missing.bin"), "keep me");
+  EXPECT_FALSE(FileExists(dir / "x.bin"));
+  EXPECT_FALSE(FileExists(dir / "folder.bin"));
+  EXPECT_EQ(ReadFile(dir / "bin"), "");
+}
+
+TEST_F(RemoveHeaderTest, NeverEmptiesItsOwnInput) {
+  const std::string content = SomeBytes(200);
+  std::filesystem::create_directory(dir / "in");
+  WriteFile(dir / "self.bin", content);
+  WriteFile(dir / "in/p.bmp", content);
+  std::filesystem::create_symlink(dir / "in/p.bmp", dir / "p.bin");
+  std::filesystem::create_directory(dir / "hard");
+  std::filesystem::create_hard_link(dir / "in/p.bmp", dir / "hard/p.bin");
+  const std::pair<std::string, std::string> rows[] = {
+      {"self.bin", ""}, {"./self.bin", dir.path()}, {"in/p.bmp", ""}, {"in/p.bmp", "hard"}};
+  for (const auto& [input, folder] : rows) {
+    const Outcome outcome = RunRemoveHeader({input, false, "", ""}, folder);
+    EXPECT_EQ(outcome.error.rfind("Output would overwrite the input file ", 0), 0u)
+        << input << ": " << outcome.error;
+  }
+  EXPECT_EQ(ReadFile(dir / "self.bin"), content);
+  EXPECT_EQ(ReadFile(dir / "in/p.bmp"), content);
+}
+
+TEST_F(RemoveHeaderTest, AFullDiskIsReported) {
+  WriteFile(dir / "p.bmp", SomeBytes(5000));
+  std::filesystem::create_symlink("/dev/full", dir / "p.bin");
+  EXPECT_EQ(RunRemoveHeader({"p.bmp", false, "", ""}).error, "I/O error 112");
+}
+
+TEST_F(RemoveHeaderTest, AReadOnlyOutputIsAccessDeniedWithTheInputClosed) {
+  ::chmod(dir.path().c_str(), 0777);
+  WriteFile(dir / "p.bmp", SomeBytes(100));
+  ::chmod((dir / "p.bmp").c_str(), 0444);  // a read-only input converts
+  WriteFile(dir / "p.bin", "keep me");
+  ::chmod((dir / "p.bin").c_str(), 0444);
+  WriteFile(dir / "q.bmp", SomeBytes(100));
+  ::chmod((dir / "q.bmp").c_str(), 0444);
+  const auto answer = RunAsNobody([&] {
+    const Outcome readOnlyOutput = RunRemoveHeader({dir / "p.bmp", false, "", ""}, dir.path());
+    const Outcome readOnlyInput = RunRemoveHeader({dir / "q.bmp", false, "", ""}, dir.path());
+    return readOnlyOutput.error + "|" + readOnlyInput.error + "|" +
+           (readOnlyInput.statuses.empty() ? "" : readOnlyInput.statuses.back());
+  });
+  if (!answer) GTEST_SKIP() << "needs root to run a case as an unprivileged user";
+  EXPECT_EQ(*answer, "File access denied||" + kDone);
+  EXPECT_EQ(ReadFile(dir / "p.bin"), "keep me");
+  EXPECT_EQ(ReadFile(dir / "q.bin"), SomeBytes(100).substr(54, 44));
+}
+
+}  // namespace
+}  // namespace tarvo
