@@ -1,0 +1,117 @@
+#include "OpenDialog.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCompleter>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QScreen>
+#include <QSettings>
+#include <QStringList>
+
+#include <climits>
+
+namespace {
+
+// The longest path the system takes, in bytes without the terminating zero.
+constexpr qsizetype kMaxPathBytes = PATH_MAX - 1;
+
+// Qt's own file dialog records its history and last folder in
+// ~/.config/QtProject.conf when it is destroyed; this program keeps no
+// settings. Pointing the user-scope settings at a location where no file can
+// be created makes that write fail quietly (and gives the dialog nothing to
+// restore). Called before the dialog is constructed, since construction
+// already reads the settings.
+QWidget* WithoutSettingsOnDisk(QWidget* parent) {
+  static const bool redirected = [] {
+#ifndef Q_OS_WIN
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("/dev/null"));
+#endif
+    return true;
+  }();
+  (void)redirected;
+  return parent;
+}
+
+// The name box of Qt's own dialog (named so in Qt's dialog form); none when
+// the platform's native dialog is in use.
+QLineEdit* NameBox(const QFileDialog& dialog) {
+  return dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+}
+
+}  // namespace
+
+TOpenDialog::TOpenDialog(QWidget* parent) : QFileDialog(WithoutSettingsOnDisk(parent)) {
+  setFileMode(QFileDialog::AnyFile);
+  setAcceptMode(QFileDialog::AcceptOpen);
+  // The type list shows the descriptions alone, as given in the filter.
+  setOption(QFileDialog::HideNameFilterDetails);
+#ifndef Q_OS_WIN
+  // Qt's own dialog keeps these rules on every desktop; a desktop's native
+  // dialog may refuse names of missing files or add extensions.
+  setOption(QFileDialog::DontUseNativeDialog);
+#endif
+}
+
+void TOpenDialog::SetFilter(const QString& filter) {
+  const QStringList parts = filter.split(u'|');
+  QStringList entries;
+  for (qsizetype i = 0; i + 1 < parts.size(); i += 2)
+    entries << parts[i] + QStringLiteral(" (") + QString(parts[i + 1]).replace(u';', u' ') + u')';
+  setNameFilters(entries);
+}
+
+bool TOpenDialog::Execute() {
+  const QStringList entries = nameFilters();
+  if (filterIndex_ >= 1 && filterIndex_ <= entries.size()) selectNameFilter(entries[filterIndex_ - 1]);
+  PrefillNameBox();
+  PlaceOnActiveScreen();
+
+  const bool confirmed = exec() == QDialog::Accepted;
+  CloseNameCompleter();
+  const QStringList chosen = selectedFiles();
+  if (!confirmed || chosen.size() != 1) return false;
+  const QString& path = chosen.front();
+  if (QFile::encodeName(path).size() > kMaxPathBytes) return false;
+
+  fileName_ = path;
+  filterIndex_ = static_cast<int>(entries.indexOf(selectedNameFilter())) + 1;
+  QDir::setCurrent(QFileInfo(path).absolutePath());
+  return true;
+}
+
+void TOpenDialog::PrefillNameBox() {
+  if (!fileName_.isEmpty()) {
+    selectFile(fileName_);  // opens the file's folder, its name in the box
+  } else if (QLineEdit* box = NameBox(*this)) {
+    box->clear();  // drop what was typed before a cancel
+  }
+}
+
+// On the screen of the active window: centred across, with a third of the
+// free height above the dialog and two thirds below.
+void TOpenDialog::PlaceOnActiveScreen() {
+  const QWidget* active = QApplication::activeWindow();
+  const QScreen* screen = active ? active->screen() : this->screen();
+  if (!screen) return;
+  if (!testAttribute(Qt::WA_Resized)) adjustSize();
+  const QRect area = screen->availableGeometry();
+  const QSize size = frameGeometry().size();
+  move(area.x() + std::max(0, (area.width() - size.width()) / 2),
+       area.y() + std::max(0, (area.height() - size.height()) / 3));
+}
+
+// The name box's completer fills its list from a folder that is read in the
+// background. When a full path is typed quickly and confirmed, the list can
+// arrive after the dialog has closed and open the completer's popup, which
+// then takes every key meant for the main window. Closing the popup and
+// detaching the completer until the next use prevents that.
+void TOpenDialog::CloseNameCompleter() {
+  QLineEdit* box = NameBox(*this);
+  if (!box) return;
+  if (QCompleter* completer = box->completer()) {
+    if (completer->popup()) completer->popup()->hide();
+  }
+}
