@@ -115,9 +115,11 @@ TEST_F(AddHeaderTest, FailuresReportTheirOwnMessageAndCreateNoOutput) {
       {{"", "2", "1"}, "I/O error 6"},
       {{"", "abc", "1"}, "'abc' is not a valid integer value"},
   };
+  const std::size_t openBefore = OpenFileCount();
   for (const Row& row : rows) {
     const Outcome outcome = RunAddHeader(row.fields);
     EXPECT_EQ(outcome.error, row.error) << row.fields.path << " " << row.fields.width;
+    EXPECT_EQ(OpenFileCount(), openBefore) << "a file left open after " << row.error;
     EXPECT_EQ(outcome.statuses, Strings{});
     EXPECT_FALSE(FileExists(dir / "p.bmp"));
     EXPECT_FALSE(FileExists(dir / "bmp"));

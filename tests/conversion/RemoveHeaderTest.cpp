@@ -205,9 +205,11 @@ TEST_F(RemoveHeaderTest, FailuresLeaveWhatTheyMust) {
       {"taken.bmp", "no-folder", "Invalid filename", "-"},
       {"", "", "I/O error 6", "bin"},                        // created, then the read fails
   };
+  const std::size_t openBefore = OpenFileCount();
   for (const Row& row : rows) {
     const Outcome outcome = RunRemoveHeader({row.input, true, "FEFEFE", "FF00FF"}, row.outputFolder);
     EXPECT_EQ(outcome.error, row.error) << row.input;
+    EXPECT_EQ(OpenFileCount(), openBefore) << "a file left open after " << row.error;
     EXPECT_EQ(outcome.statuses, Strings{}) << row.input;
   }
   EXPECT_EQ(ReadFile(dir / "missing.bin"), "keep me");

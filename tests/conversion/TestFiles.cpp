@@ -67,6 +67,12 @@ std::string Bytes(std::initializer_list<int> values) {
   return bytes;
 }
 
+std::size_t OpenFileCount() {
+  std::size_t count = 0;
+  for ([[maybe_unused]] const auto& entry : fs::directory_iterator("/proc/self/fd")) ++count;
+  return count;
+}
+
 std::string RowName(std::size_t index, std::string_view text) {
   std::string name = std::to_string(index) + "_";
   for (char c : text) {

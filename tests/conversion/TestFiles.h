@@ -45,6 +45,9 @@ std::string SomeBytes(std::size_t count, std::uint32_t seed = 1);
 // Bytes from a list of numbers, for readable expected values.
 std::string Bytes(std::initializer_list<int> values);
 
+// How many files this process has open, to show a conversion leaves none.
+std::size_t OpenFileCount();
+
 // A test name for a table row: its index and the ASCII letters and digits of
 // its text ("7_0x1A" for "0x1A"), so a failure names its case.
 std::string RowName(std::size_t index, std::string_view text);
