@@ -5,7 +5,11 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QScreen>
+#include <QTextBlockFormat>
+#include <QTextCursor>
 #include <QTextDocument>
+#include <QTextEdit>
+#include <QWindow>
 
 #include <algorithm>
 #include <exception>
@@ -39,6 +43,20 @@ void SetCaption(QLabel& label, const QString& text) {
   label.resize(std::max(metrics.horizontalAdvance(text), metrics.horizontalAdvance(u' ')), label.height());
 }
 
+// The instructions' lines follow each other at the font's own height, which
+// for 宋体 and its stand-in is 12 pixels: without the extra pixel that Qt's
+// rounding of fractional metrics and line gap would add, all nine lines fit
+// the memo. The text starts 2 pixels inside the memo's border, as in a
+// Windows edit control.
+void HoldMemoLines(QTextEdit& memo) {
+  memo.document()->setDocumentMargin(2);
+  QTextBlockFormat lines;
+  lines.setLineHeight(memo.fontMetrics().height(), QTextBlockFormat::FixedHeight);
+  QTextCursor all(memo.document());
+  all.select(QTextCursor::Document);
+  all.mergeBlockFormat(lines);
+}
+
 // Paths go to the conversions in the system's encoding for file names, the
 // other field texts in the local 8-bit encoding.
 std::string PathBytes(const QLineEdit& field) { return QFile::encodeName(field.text()).toStdString(); }
@@ -56,18 +74,18 @@ tarvo::StatusSink StatusLabel(QLabel& label) {
 TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   SubstituteSongFont();
   setupUi(this);
-  // Text 2 pixels inside the memo's border, as in a Windows edit control
-  // (Qt's default is 4): the longest line of the instructions is 354 pixels
-  // wide and fits the memo unwrapped only so.
-  Memo1->document()->setDocumentMargin(2);
+  HoldMemoLines(*Memo1);
   // A single fixed frame: Main.ui fixes the size; the title bar offers
   // minimise and close, no maximise.
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-  // Centred on the primary screen when first shown.
+  // Centred on the primary screen when first shown, by its outer size where
+  // the platform knows the frame before the window appears (elsewhere the
+  // frame's own size is left out).
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    create();
     const QRect area = screen->geometry();
-    const QSize outer = frameGeometry().size();
+    const QSize outer = size().grownBy(windowHandle()->frameMargins());
     move(area.x() + std::max(0, (area.width() - outer.width()) / 2),
          area.y() + std::max(0, (area.height() - outer.height()) / 2));
   }
@@ -89,6 +107,7 @@ void TForm1::ReportFailures(const std::function<void()>& handler) {
   QMessageBox box(QMessageBox::Critical, ApplicationTitle(), text, QMessageBox::Ok, this);
   box.setTextFormat(Qt::PlainText);
   box.exec();
+  ReturnFromDialog();
 }
 
 // Button1Click and Button3Click: clear the group's status label, run the
@@ -97,8 +116,14 @@ void TForm1::ReportFailures(const std::function<void()>& handler) {
 void TForm1::ChooseFile(QLabel* status, const QString& filter, QLineEdit* pathField) {
   SetCaption(*status, {});
   OpenDialog1->SetFilter(filter);
-  if (OpenDialog1->Execute()) pathField->setText(OpenDialog1->FileName());
+  const bool chosen = OpenDialog1->Execute();
+  ReturnFromDialog();
+  if (chosen) pathField->setText(OpenDialog1->FileName());
 }
+
+// After a modal dialog the window is active again and the focus back where
+// it was, whether or not a window manager sees to that.
+void TForm1::ReturnFromDialog() { activateWindow(); }
 
 void TForm1::Button1Click() {
   ReportFailures([this] { ChooseFile(Label4, QStringLiteral("BIN文件|*.bin"), Edit1); });

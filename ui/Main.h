@@ -35,6 +35,7 @@ class TForm1 : public QWidget, public Ui::TForm1 {
  private:
   void ChooseFile(QLabel* status, const QString& filter, QLineEdit* pathField);
   void ReportFailures(const std::function<void()>& handler);
+  void ReturnFromDialog();
 };
 
 // The one main window, created by the program's entry.

@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QSettings>
 #include <QStringList>
+#include <QWindow>
 
 #include <climits>
 
@@ -97,17 +98,17 @@ void TOpenDialog::PlaceOnActiveScreen() {
   const QScreen* screen = active ? active->screen() : this->screen();
   if (!screen) return;
   if (!testAttribute(Qt::WA_Resized)) adjustSize();
+  create();  // so that the platform can tell the frame's size
   const QRect area = screen->availableGeometry();
-  const QSize size = frameGeometry().size();
-  move(area.x() + std::max(0, (area.width() - size.width()) / 2),
-       area.y() + std::max(0, (area.height() - size.height()) / 3));
+  const QSize outer = size().grownBy(windowHandle()->frameMargins());
+  move(area.x() + std::max(0, (area.width() - outer.width()) / 2),
+       area.y() + std::max(0, (area.height() - outer.height()) / 3));
 }
 
-// The name box's completer fills its list from a folder that is read in the
-// background. When a full path is typed quickly and confirmed, the list can
-// arrive after the dialog has closed and open the completer's popup, which
-// then takes every key meant for the main window. Closing the popup and
-// detaching the completer until the next use prevents that.
+// The name box offers completions in a popup, read from the folders in the
+// background. Return in the name box confirms the dialog even while that
+// popup shows (as it does when a full path is typed quickly), and the popup
+// then outlives the dialog and takes every key meant for the main window.
 void TOpenDialog::CloseNameCompleter() {
   QLineEdit* box = NameBox(*this);
   if (!box) return;
