@@ -8,6 +8,10 @@ packages=(
   g++ cmake make libgtest-dev googletest
   # the window
   qt6-base-dev qt6-base-dev-tools
+  # its 12-pixel Song face where SimSun is missing
+  fonts-arphic-gbsn00lp
+  # its tests: Qt's signal hook, an X server worked from the keyboard
+  qt6-base-private-dev libx11-dev xvfb xauth xdotool
 )
 
 missing=()
