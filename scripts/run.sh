@@ -1,17 +1,27 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds tarvo-bmp and converts a small sample picture
-# both ways with the command line, in a temporary folder.
+# Installs what is needed, builds tarvo-bmp and starts its window. On a
+# machine without a display it says so and shows how to run the window in a
+# virtual X server instead.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 cmake -S . -B build -DTARVO_BUILD_TESTS=OFF
 cmake --build build -j"$(nproc)"
-cli=$PWD/build/cli/tarvo-bmp-cli
-sample=$(mktemp -d)
-cd "$sample"
-head -c $((293 * 60 * 4)) /dev/urandom > sample.bin
-mv sample.bin picture.bin
-"$cli" add-header picture.bin
-mv picture.bin original.bin
-"$cli" remove-header picture.bmp
-cmp original.bin picture.bin && echo "Round trip byte-identical in $sample"
+
+window=$PWD/build/ui/tarvo-bmp
+if [ -z "${DISPLAY:-}" ]; then
+  cat <<MESSAGE
+
+tarvo-bmp is built, but this machine has no display (DISPLAY is not set),
+so its window cannot open here. To run it in a virtual X server instead:
+
+  xvfb-run -a $window
+
+(it stays open until stopped; scripts/screenshot.sh runs it that way and
+saves a picture of the window). The command line works without a display:
+
+  $PWD/build/cli/tarvo-bmp-cli --help
+MESSAGE
+  exit 1
+fi
+exec "$window"
