@@ -1,0 +1,415 @@
+// Runs the real tarvo-bmp-cli under faults of the machine around it (a full
+// disk, no file descriptors left, no permission, a read-only file system, an
+// input that vanishes mid-batch, inputs over 4 GiB, links that make the
+// output name designate the input) and checks, for each, the line it prints
+// with its stream and exit code, and that nothing is lost: the inputs, and
+// every file the conversion must not create or change, hold exactly what
+// they held before.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "BmpLayout.h"
+#include "CliProcess.h"
+#include "FileState.h"
+#include "PipeEnds.h"
+#include "Sandbox.h"
+#include "TestFiles.h"
+
+namespace tarvo::faults {
+namespace {
+
+using testing::ReadFile;
+using testing::SomeBytes;
+
+// --- the pictures ------------------------------------------------------------
+
+constexpr std::int32_t kWidth = 293;  // the size the window offers
+constexpr std::int32_t kHeight = 60;
+
+// A typical interface picture: detail, and every third pixel in the colour
+// that --recolour replaces by default (FE FE FE -> FF 00 FF).
+std::string Picture() {
+  std::string pixels = SomeBytes(kWidth * kHeight * kBytesPerPixel, 4);
+  for (std::size_t i = 0; i < pixels.size(); i += 3 * kBytesPerPixel) pixels.replace(i, 3, "\xFE\xFE\xFE");
+  return pixels;
+}
+
+std::string Bmp(const std::string& pixels) {
+  return BmpHeader(kWidth, kHeight, static_cast<std::uint32_t>(pixels.size())) + pixels +
+         std::string(kTrailerSize, '\0');
+}
+
+std::string Recoloured(std::string pixels) {
+  for (std::size_t i = 0; i + kBytesPerPixel <= pixels.size(); i += kBytesPerPixel) {
+    if (pixels.compare(i, 3, "\xFE\xFE\xFE") == 0) pixels.replace(i, 3, "\xFF\x00\xFF", 3);
+  }
+  return pixels;
+}
+
+// What sits at an output name before a run that must not touch it.
+const std::string kEarlierOutput = "an earlier output, to be kept as it is\n";
+
+// --- inputs over 4 GiB, sparse, zero except for their marks ------------------
+
+constexpr std::uint64_t k4GiB = std::uint64_t{1} << 32;
+// The largest whole number of pixels a BMP's 32-bit size fields describe.
+constexpr std::uint64_t kLargestBmpPixels = kMaxPixelBytes / kBytesPerPixel;
+// A BMP to cut: over 4 GiB, blocks that do not divide it, a partial pixel.
+constexpr std::uint64_t kHugeBmpSize = k4GiB + 3 * 1'024'000 + 7;
+
+Marks HugeBmpMarks() {
+  return {{0, "BM" + std::string(52, 'H')},                     // header, cut
+          {54, "first pixels"},                                 // output offset 0
+          {1'024'000 - 5, "across a block end"},
+          {k4GiB - 6, "across 4 GiB"},
+          {kHugeBmpSize - 2 - 10, "last bytes"},                // end of the output
+          {kHugeBmpSize - 2, "TR"}};                            // trailer, cut
+}
+
+ExpectedStream HugeBmpPixels() {
+  ExpectedStream pixels{kHugeBmpSize - kHeaderSize - kTrailerSize, {}};
+  for (const auto& [offset, bytes] : HugeBmpMarks()) {
+    if (offset >= kHeaderSize && offset < kHugeBmpSize - kTrailerSize) pixels.marks[offset - kHeaderSize] = bytes;
+  }
+  return pixels;
+}
+
+constexpr std::uint64_t kLargestRawSize = kLargestBmpPixels * kBytesPerPixel;
+
+Marks LargestRawMarks() {
+  return {{0, "first pixels"},
+          {1'024'000 - 3, "across a block end"},
+          {k4GiB - 1000, "near the end"},
+          {kLargestRawSize - 9, "last one"}};
+}
+
+ExpectedStream LargestBmp() {
+  ExpectedStream bmp{kLargestRawSize + kHeaderSize + kTrailerSize, {}};
+  bmp.marks[0] = BmpHeader(static_cast<std::int32_t>(kLargestBmpPixels), 1,
+                           static_cast<std::uint32_t>(kLargestRawSize));
+  for (const auto& [offset, bytes] : LargestRawMarks()) bmp.marks[offset + kHeaderSize] = bytes;
+  return bmp;  // the trailer's two zero bytes are zeros like the holes
+}
+
+// Sparse files go on a tmpfs of their own where possible: reading its holes
+// costs no page cache. Elsewhere the sandbox's file system must keep holes.
+void SparseFolder(Sandbox& sandbox, const std::string& folder) {
+  try {
+    sandbox.MountTmpfs(folder, "size=16m");
+  } catch (const CannotStage&) {
+    sandbox.Folder(folder);
+  }
+}
+
+// --- checks --------------------------------------------------------------------
+
+// A conversion that ran out of disk: what it left is the start of its output.
+void ExpectCutShort(const std::string& written, const std::string& whole) {
+  EXPECT_LT(written.size(), whole.size()) << "the whole output fitted: no disk-full fault happened";
+  EXPECT_EQ(written, whole.substr(0, written.size())) << "the output holds bytes that are not the conversion's";
+}
+
+// Memory the command line may gain between 64 MiB into a stream and its end:
+// a block's worth of slack. Reading the file whole would take GiBs.
+constexpr long kMostGrowthKiB = 4 * 1024;
+// Whatever the build (the sanitizers' shadow memory included).
+constexpr long kMostMemoryKiB = 64 * 1024;
+
+void ExpectStream(const DrainedStream& drained, const ExpectedStream& expected) {
+  EXPECT_EQ(drained.problem, "");
+  EXPECT_EQ(drained.size, expected.size) << "bytes written to the output";
+  EXPECT_FALSE(drained.firstWrongByte) << "first wrong byte at output offset " << drained.firstWrongByte.value_or(0);
+  EXPECT_GT(drained.earlyPeakKiB, 0) << "the command line's memory was never seen";
+  EXPECT_LE(drained.latePeakKiB, drained.earlyPeakKiB + kMostGrowthKiB)
+      << "memory grew with the file: " << drained.earlyPeakKiB << " KiB after 64 MiB, "
+      << drained.latePeakKiB << " KiB at the end";
+  EXPECT_LE(drained.latePeakKiB, kMostMemoryKiB);
+}
+
+// --- the cases -----------------------------------------------------------------
+
+// What the command line must print, where, and how it must exit.
+struct Lines {
+  int exitCode;
+  std::string out;
+  std::string err;
+};
+
+struct FaultCase {
+  const char* name;
+  std::function<void(Sandbox&)> arrange;
+  Launch launch;
+  Lines expected;
+  // Paths that must hold after the run exactly what they held before (an
+  // absent path stays absent): the inputs, and each output name where the
+  // output must not be created.
+  std::vector<std::string> untouched;
+  // Acts on the running command line through a named pipe, checking what it sees.
+  std::function<void(Sandbox&, CliProcess&)> meanwhile = nullptr;
+  // Checks what the run wrote.
+  std::function<void(const Sandbox&)> check = nullptr;
+};
+
+void PrintTo(const FaultCase& fault, std::ostream* out) { *out << fault.name; }
+
+// Every file a case runs as the unprivileged user: its folder "work" and the
+// files in it belong to that user; only the fault itself is someone else's.
+void Work(Sandbox& s) {
+  s.Folder("work");
+  s.GiveToRunner("work");
+}
+void WorkFile(Sandbox& s, const std::string& name, const std::string& bytes, mode_t mode = 0644) {
+  s.Write("work/" + name, bytes, mode);
+  s.GiveToRunner("work/" + name);
+}
+
+const std::vector<FaultCase>& Cases() {
+  static const std::vector<FaultCase> cases = {
+      // --- a full disk: a 64 KiB tmpfs, the picture takes 69 KiB ------------
+      {.name = "FullDiskWhileAddingAHeader",
+       .arrange = [](Sandbox& s) {
+         s.Write("in.bin", Picture());
+         s.MountTmpfs("full", "size=64k");
+       },
+       .launch = {.args = {"add-header", "--output-dir", "full", "in.bin"}},
+       .expected = {1, "", "in.bin: I/O error 112.\n"},
+       .untouched = {"in.bin"},
+       .check = [](const Sandbox& s) { ExpectCutShort(ReadFile(s / "full/in.bmp"), Bmp(Picture())); }},
+      {.name = "FullDiskWhileRemovingAHeader",
+       .arrange = [](Sandbox& s) {
+         s.Write("in.bmp", Bmp(Picture()));
+         s.MountTmpfs("full", "size=64k");
+       },
+       .launch = {.args = {"remove-header", "--recolour", "--output-dir", "full", "in.bmp"}},
+       .expected = {1, "", "in.bmp: I/O error 112.\n"},
+       .untouched = {"in.bmp"},
+       .check = [](const Sandbox& s) { ExpectCutShort(ReadFile(s / "full/in.bin"), Recoloured(Picture())); }},
+      {.name = "DiskWithoutRoomForTheOutputFileItself",
+       .arrange = [](Sandbox& s) {
+         s.Write("in.bin", Picture());
+         s.MountTmpfs("full", "size=64k,nr_inodes=1");  // its own folder takes the one inode
+       },
+       .launch = {.args = {"add-header", "--output-dir", "full", "in.bin"}},
+       .expected = {1, "", "in.bin: I/O error 112.\n"},
+       .untouched = {"in.bin", "full/in.bmp"}},
+
+      // --- no file descriptor left: stdin, stdout, stderr and the input ---
+      {.name = "TooManyOpenFilesToCreateTheBmp",
+       .arrange = [](Sandbox& s) {
+         s.Write("in.bin", Picture());
+         s.Write("in.bmp", kEarlierOutput);
+       },
+       .launch = {.args = {"add-header", "in.bin"}, .openFileLimit = 4},
+       .expected = {1, "", "in.bin: Too many open files.\n"},
+       .untouched = {"in.bin", "in.bmp"}},
+      {.name = "TooManyOpenFilesToCreateTheRawFile",
+       .arrange = [](Sandbox& s) {
+         s.Write("in.bmp", Bmp(Picture()));
+         s.Write("in.bin", kEarlierOutput);
+       },
+       .launch = {.args = {"remove-header", "--recolour", "in.bmp"}, .openFileLimit = 4},
+       .expected = {1, "", "in.bmp: Too many open files.\n"},
+       .untouched = {"in.bmp", "in.bin"}},
+
+      // --- access denied, as an unprivileged user ----------------------------
+      {.name = "InputInAFolderTheUserMayNotEnter",
+       .arrange = [](Sandbox& s) {
+         Work(s);
+         WorkFile(s, "in.bmp", kEarlierOutput);
+         s.Folder("locked");
+         s.Write("locked/in.bin", Picture());
+         s.Chmod("locked", 0);
+       },
+       .launch = {.args = {"add-header", "../locked/in.bin"}, .folder = "work", .unprivileged = true},
+       .expected = {1, "", "../locked/in.bin: File access denied.\n"},
+       .untouched = {"locked/in.bin", "work/in.bmp"}},
+      {.name = "OutputFolderTheUserMayNotWriteTo",
+       .arrange = [](Sandbox& s) {
+         Work(s);
+         WorkFile(s, "in.bin", Picture());
+         s.Folder("sealed", 0555);
+       },
+       .launch = {.args = {"add-header", "--output-dir", "../sealed", "in.bin"}, .folder = "work",
+                  .unprivileged = true},
+       .expected = {1, "", "in.bin: File access denied.\n"},
+       .untouched = {"work/in.bin", "sealed/in.bmp"}},
+      {.name = "ReadOnlyFileAtTheOutputName",
+       .arrange = [](Sandbox& s) {
+         Work(s);  // the folder is writable: only the file's mode protects it
+         WorkFile(s, "in.bmp", Bmp(Picture()));
+         WorkFile(s, "in.bin", kEarlierOutput, 0444);
+       },
+       .launch = {.args = {"remove-header", "--recolour", "in.bmp"}, .folder = "work", .unprivileged = true},
+       .expected = {1, "", "in.bmp: File access denied.\n"},
+       .untouched = {"work/in.bmp", "work/in.bin"}},
+
+      // --- a read-only file system --------------------------------------------
+      {.name = "OutputOnAReadOnlyTmpfs",
+       .arrange = [](Sandbox& s) {
+         s.Write("in.bin", Picture());
+         s.MountTmpfs("ro", "size=1m");
+         s.Write("ro/in.bmp", kEarlierOutput);
+         s.RemountReadOnly("ro");
+       },
+       .launch = {.args = {"add-header", "--output-dir", "ro", "in.bin"}},
+       .expected = {1, "", "in.bin: File access denied.\n"},
+       .untouched = {"in.bin", "ro/in.bmp"}},
+      {.name = "OutputOnAReadOnlyBindMount",
+       .arrange = [](Sandbox& s) {
+         s.Write("in.bmp", Bmp(Picture()));
+         s.Folder("pictures");
+         s.Write("pictures/in.bin", kEarlierOutput);
+         s.BindReadOnly("pictures", "view");
+       },
+       .launch = {.args = {"remove-header", "--output-dir", "view", "in.bmp"}},
+       .expected = {1, "", "in.bmp: File access denied.\n"},
+       .untouched = {"in.bmp", "pictures/in.bin"}},
+      {.name = "InputOnAReadOnlyFileSystemConverts",
+       .arrange = [](Sandbox& s) {
+         s.Folder("pictures");
+         s.Write("pictures/in.bmp", Bmp(Picture()));
+         s.BindReadOnly("pictures", "view");
+       },
+       .launch = {.args = {"remove-header", "--recolour", "view/in.bmp"}},
+       .expected = {0, "view/in.bmp: 删减文件头成功！\n", ""},
+       .untouched = {"pictures/in.bmp"},
+       .check = [](const Sandbox& s) { EXPECT_EQ(ReadFile(s / "in.bin"), Recoloured(Picture())); }},
+
+      // --- an input that vanishes while the batch is under way ----------------
+      // The first input is a named pipe: the command line is held inside the
+      // first conversion while the test removes the second input.
+      {.name = "InputVanishesBetweenTwoConversionsOfABatch",
+       .arrange = [](Sandbox& s) {
+         s.Fifo("first.bmp");
+         s.Write("second.bmp", Bmp(Picture()));
+         s.Write("second.bin", kEarlierOutput);
+         s.Write("third.bmp", Bmp(Picture()));
+       },
+       .launch = {.args = {"remove-header", "first.bmp", "second.bmp", "third.bmp"}},
+       .expected = {1, "first.bmp: 删减文件头成功！\nthird.bmp: 删减文件头成功！\n", "second.bmp: File not found.\n"},
+       .untouched = {"second.bin", "third.bmp"},
+       .meanwhile = [](Sandbox& s, CliProcess& cli) {
+         EXPECT_EQ(FeedPipe(cli, s / "first.bmp", Bmp(Picture()), [&] { s.Remove("second.bmp"); }), "");
+       },
+       .check = [](const Sandbox& s) {
+         EXPECT_EQ(ReadFile(s / "first.bin"), Picture());
+         EXPECT_EQ(ReadFile(s / "third.bin"), Picture());
+       }},
+
+      // --- inputs over 4 GiB (sparse) -----------------------------------------
+      {.name = "AddHeaderRefusesAPictureTooLargeForTheBmpSizeFields",
+       .arrange = [](Sandbox& s) {
+         SparseFolder(s, "big");
+         s.Sparse("big/huge.bin", kLargestRawSize + kBytesPerPixel, LargestRawMarks());
+         s.Write("big/huge.bmp", kEarlierOutput);
+       },
+       .launch = {.args = {"add-header", "--width", "1073741810", "--height", "1", "huge.bin"}, .folder = "big"},
+       .expected = {1, "", "huge.bin: Picture too large for a BMP file: at most 4294967239 pixel bytes fit.\n"},
+       .untouched = {"big/huge.bin", "big/huge.bmp"}},
+      {.name = "AddHeaderComparesSizesOver4GiBExactly",
+       .arrange = [](Sandbox& s) {
+         SparseFolder(s, "big");
+         s.Sparse("big/huge.bin", k4GiB + 4, {});  // 4 bytes in 32-bit arithmetic
+         s.Write("big/huge.bmp", kEarlierOutput);
+       },
+       .launch = {.args = {"add-header", "--width", "1", "--height", "1", "huge.bin"}, .folder = "big"},
+       .expected = {1, "", "huge.bin: 分辨率设置错误！\n"},
+       .untouched = {"big/huge.bin", "big/huge.bmp"}},
+      {.name = "AddHeaderStreamsTheLargestPictureABmpHolds",
+       .arrange = [](Sandbox& s) {
+         SparseFolder(s, "big");
+         s.Sparse("big/huge.bin", kLargestRawSize, LargestRawMarks());
+         s.Fifo("big/huge.bmp");  // the test takes the 4 GiB as they come
+       },
+       .launch = {.args = {"add-header", "--width", "1073741809", "--height", "1", "huge.bin"}, .folder = "big"},
+       .expected = {0, "huge.bin: 加文件头结束！\n", ""},
+       .untouched = {"big/huge.bin"},
+       .meanwhile = [](Sandbox& s, CliProcess& cli) {
+         ExpectStream(DrainPipe(cli, s / "big/huge.bmp", LargestBmp()), LargestBmp());
+       }},
+      {.name = "RemoveHeaderStreamsAFileOver4GiB",
+       .arrange = [](Sandbox& s) {
+         SparseFolder(s, "big");
+         s.Sparse("big/huge.bmp", kHugeBmpSize, HugeBmpMarks());
+         s.Fifo("big/huge.bin");
+       },
+       .launch = {.args = {"remove-header", "huge.bmp"}, .folder = "big"},
+       .expected = {0, "huge.bmp: 删减文件头成功！\n", ""},
+       .untouched = {"big/huge.bmp"},
+       .meanwhile = [](Sandbox& s, CliProcess& cli) {
+         ExpectStream(DrainPipe(cli, s / "big/huge.bin", HugeBmpPixels()), HugeBmpPixels());
+       }},
+
+      // --- the output name designates the input --------------------------------
+      {.name = "OutputNameIsASymbolicLinkToTheInput",
+       .arrange = [](Sandbox& s) {
+         s.Write("pic.bmp", Bmp(Picture()));
+         s.Folder("out");
+         s.Symlink("../pic.bmp", "out/pic.bin");
+       },
+       .launch = {.args = {"remove-header", "--output-dir", "out", "pic.bmp"}},
+       .expected = {1, "",
+                    "pic.bmp: Output would overwrite the input file out/pic.bin; choose another output folder.\n"},
+       .untouched = {"pic.bmp", "out/pic.bin"}},
+      {.name = "OutputNameIsAHardLinkToTheInput",
+       .arrange = [](Sandbox& s) {
+         s.Write("pic.bin", Picture());
+         s.Folder("out");
+         s.HardLink("pic.bin", "out/pic.bmp");
+       },
+       .launch = {.args = {"add-header", "--output-dir", "out", "pic.bin"}},
+       .expected = {1, "",
+                    "pic.bin: Output would overwrite the input file out/pic.bmp; choose another output folder.\n"},
+       .untouched = {"pic.bin"}},
+      {.name = "InputSpeltSoItsOutputNameIsItself",
+       .arrange = [](Sandbox& s) { s.Write("same.bin", Bmp(Picture())); },
+       .launch = {.args = {"remove-header", "./same.bin"}},
+       .expected = {1, "", "./same.bin: Output would overwrite the input file same.bin; choose another output folder.\n"},
+       .untouched = {"same.bin"}},
+  };
+  return cases;
+}
+
+class FaultSuite : public ::testing::TestWithParam<FaultCase> {};
+
+TEST_P(FaultSuite, ReportsTheFaultAndLosesNothing) {
+  const FaultCase& fault = GetParam();
+  if (fault.launch.openFileLimit > 0 && TARVO_CLI_SANITIZED) {
+    // The sanitizer runtime checks an object's type by writing its memory
+    // into a pipe it opens for the purpose; with no descriptor left that
+    // fails, and it reports every exception the command line throws as a
+    // bad type, ending the run before the error line.
+    GTEST_SKIP() << "the sanitizer runtime cannot run without free file descriptors";
+  }
+  Sandbox sandbox;
+  std::map<std::string, std::string> before;
+  std::optional<CliProcess> cli;
+  try {
+    fault.arrange(sandbox);
+    for (const std::string& path : fault.untouched) before[path] = FileState(sandbox / path);
+    cli.emplace(sandbox, fault.launch);
+  } catch (const CannotStage& cannot) {
+    GTEST_SKIP() << cannot.reason;
+  }
+  if (fault.meanwhile) fault.meanwhile(sandbox, *cli);
+  const Outcome outcome = cli->Wait();
+
+  EXPECT_EQ(outcome.exitCode, fault.expected.exitCode) << outcome.ending;
+  EXPECT_EQ(outcome.out, fault.expected.out);
+  EXPECT_EQ(outcome.err, fault.expected.err);
+  for (const std::string& path : fault.untouched) {
+    EXPECT_EQ(FileState(sandbox / path), before[path]) << path << " changed";
+  }
+  if (fault.check) fault.check(sandbox);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, FaultSuite, ::testing::ValuesIn(Cases()),
+                         [](const ::testing::TestParamInfo<FaultCase>& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace tarvo::faults

@@ -1,0 +1,173 @@
+#include "Sandbox.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <stdexcept>
+
+namespace tarvo::faults {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A sparse file may have this much real data (marks, file system metadata)
+// before we conclude that its file system fills holes.
+constexpr std::uint64_t kMostBytesInASparseFile = 16u << 20;
+
+[[noreturn]] void Fail(const std::string& what) {
+  throw std::runtime_error(what + ": " + std::strerror(errno));
+}
+
+// Gives this process a mount namespace of its own, once: what it mounts is
+// then invisible to the rest of the machine and dies with the process.
+void EnterPrivateMountNamespace() {
+  static bool entered = false;
+  if (entered) return;
+  if (::unshare(CLONE_NEWNS) != 0) {
+    throw CannotStage{std::string("mounting needs root with CAP_SYS_ADMIN (") +
+                      std::strerror(errno) + ")"};
+  }
+  if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) Fail("mount --make-rprivate /");
+  entered = true;
+}
+
+}  // namespace
+
+bool CanDropPrivileges() { return ::geteuid() == 0; }
+
+uid_t RunnerUid() {
+  const passwd* nobody = ::getpwnam("nobody");
+  return nobody != nullptr ? nobody->pw_uid : 65534;
+}
+
+gid_t RunnerGid() {
+  const passwd* nobody = ::getpwnam("nobody");
+  return nobody != nullptr ? nobody->pw_gid : 65534;
+}
+
+Sandbox::Sandbox() {
+  std::string pattern = (fs::temp_directory_path() / "tarvo-faults-XXXXXX").string();
+  if (::mkdtemp(pattern.data()) == nullptr) Fail("mkdtemp");
+  root_ = pattern;
+  // Open to the unprivileged user, who may need to pass through it.
+  Chmod(".", 0755);
+}
+
+Sandbox::~Sandbox() {
+  for (auto mount = mounts_.rbegin(); mount != mounts_.rend(); ++mount) {
+    if (::umount2(mount->c_str(), 0) != 0) ::umount2(mount->c_str(), MNT_DETACH);
+  }
+  // Folders a case locked open again for the owner, so their contents can go.
+  std::error_code ignored;
+  for (auto entry = fs::recursive_directory_iterator(root_, ignored);
+       entry != fs::recursive_directory_iterator(); entry.increment(ignored)) {
+    if (entry->is_directory(ignored) && !entry->is_symlink(ignored)) {
+      fs::permissions(entry->path(), fs::perms::owner_all, fs::perm_options::add, ignored);
+    }
+  }
+  fs::remove_all(root_, ignored);
+}
+
+std::string Sandbox::operator/(const std::string& relative) const {
+  return relative == "." ? root_ : root_ + "/" + relative;
+}
+
+void Sandbox::Write(const std::string& relative, const std::string& bytes, mode_t mode) {
+  const std::string path = *this / relative;
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) Fail("create " + path);
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t wrote = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (wrote <= 0) Fail("write " + path);
+    done += static_cast<std::size_t>(wrote);
+  }
+  if (::fchmod(fd, mode) != 0 || ::close(fd) != 0) Fail("finish " + path);
+}
+
+void Sandbox::Folder(const std::string& relative, mode_t mode) {
+  const std::string path = *this / relative;
+  if (::mkdir(path.c_str(), 0700) != 0) Fail("mkdir " + path);
+  Chmod(relative, mode);
+}
+
+void Sandbox::Chmod(const std::string& relative, mode_t mode) {
+  if (::chmod((*this / relative).c_str(), mode) != 0) Fail("chmod " + relative);
+}
+
+void Sandbox::Remove(const std::string& relative) {
+  if (::unlink((*this / relative).c_str()) != 0) Fail("unlink " + relative);
+}
+
+void Sandbox::Symlink(const std::string& target, const std::string& relative) {
+  if (::symlink(target.c_str(), (*this / relative).c_str()) != 0) Fail("symlink " + relative);
+}
+
+void Sandbox::HardLink(const std::string& existing, const std::string& relative) {
+  if (::link((*this / existing).c_str(), (*this / relative).c_str()) != 0) Fail("link " + relative);
+}
+
+void Sandbox::Fifo(const std::string& relative) {
+  if (::mkfifo((*this / relative).c_str(), 0666) != 0) Fail("mkfifo " + relative);
+  Chmod(relative, 0666);
+}
+
+void Sandbox::Sparse(const std::string& relative, std::uint64_t size, const Marks& marks) {
+  const std::string path = *this / relative;
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) Fail("create " + path);
+  if (::ftruncate(fd, static_cast<off_t>(size)) != 0) Fail("ftruncate " + path);
+  for (const auto& [offset, bytes] : marks) {
+    if (::pwrite(fd, bytes.data(), bytes.size(), static_cast<off_t>(offset)) !=
+        static_cast<ssize_t>(bytes.size())) {
+      Fail("pwrite " + path);
+    }
+  }
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || ::close(fd) != 0) Fail("finish " + path);
+  if (static_cast<std::uint64_t>(info.st_blocks) * 512 > kMostBytesInASparseFile) {
+    Remove(relative);
+    throw CannotStage{"the file system of " + root_ + " does not keep holes in sparse files"};
+  }
+}
+
+void Sandbox::GiveToRunner(const std::string& relative) {
+  if (!CanDropPrivileges()) return;  // cases run as this (ordinary) user
+  if (::lchown((*this / relative).c_str(), RunnerUid(), RunnerGid()) != 0) Fail("chown " + relative);
+}
+
+void Sandbox::Mount(const char* source, const std::string& target, const char* type,
+                    unsigned long flags, const std::string& options) {
+  EnterPrivateMountNamespace();
+  if (::mount(source, target.c_str(), type, flags, options.empty() ? nullptr : options.c_str()) != 0) {
+    throw CannotStage{"cannot mount on " + target + " (" + std::strerror(errno) + ")"};
+  }
+}
+
+void Sandbox::MountTmpfs(const std::string& relative, const std::string& options) {
+  Folder(relative);
+  Mount("tmpfs", *this / relative, "tmpfs", MS_NOSUID | MS_NODEV, options);
+  mounts_.push_back(*this / relative);
+  Chmod(relative, 0755);
+}
+
+void Sandbox::RemountReadOnly(const std::string& relative) {
+  Mount("tmpfs", *this / relative, "tmpfs", MS_REMOUNT | MS_RDONLY | MS_NOSUID | MS_NODEV, "");
+}
+
+void Sandbox::BindReadOnly(const std::string& source, const std::string& relative) {
+  Folder(relative);
+  Mount((*this / source).c_str(), *this / relative, nullptr, MS_BIND, "");
+  mounts_.push_back(*this / relative);
+  // A bind mount takes its read-only flag only from a remount of itself.
+  Mount(nullptr, *this / relative, nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, "");
+}
+
+}  // namespace tarvo::faults
