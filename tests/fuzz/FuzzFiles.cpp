@@ -1,0 +1,83 @@
+#include "FuzzFiles.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+
+namespace tarvo::fuzz {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string MakeScratchFolder() {
+  std::error_code error;
+  fs::path base = "/dev/shm";
+  if (::access(base.c_str(), W_OK) != 0) base = fs::temp_directory_path();
+  std::string pattern = (base / "tarvo-fuzz-XXXXXX").string();
+  if (::mkdtemp(pattern.data()) == nullptr) std::abort();
+  static std::string folder;
+  folder = pattern;
+  std::atexit([] {
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
+  });
+  return pattern;
+}
+
+}  // namespace
+
+const std::string& ScratchFolder() {
+  static const std::string folder = MakeScratchFolder();
+  return folder;
+}
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) std::abort();
+  for (std::size_t done = 0; done < bytes.size();) {
+    const ssize_t wrote = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (wrote <= 0) std::abort();
+    done += static_cast<std::size_t>(wrote);
+  }
+  ::close(fd);
+}
+
+std::string ReadFile(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) std::abort();
+  std::string bytes;
+  char buffer[1 << 16];
+  ssize_t got;
+  while ((got = ::read(fd, buffer, sizeof buffer)) > 0) bytes.append(buffer, static_cast<std::size_t>(got));
+  ::close(fd);
+  if (got < 0) std::abort();
+  return bytes;
+}
+
+bool FileExists(const std::string& path) {
+  struct stat info {};
+  return ::lstat(path.c_str(), &info) == 0;
+}
+
+void RemoveFile(const std::string& path) { ::unlink(path.c_str()); }
+
+std::string Stretch(const std::string& pattern, std::size_t size) {
+  if (pattern.empty()) return {};
+  std::string bytes;
+  bytes.reserve(size);
+  while (bytes.size() < size) bytes.append(pattern, 0, std::min(pattern.size(), size - bytes.size()));
+  return bytes;
+}
+
+std::string InputBytes::Take(std::size_t count) {
+  const std::size_t available = std::min(count, size_ - at_);
+  std::string bytes(reinterpret_cast<const char*>(data_ + at_), available);
+  at_ += available;
+  return bytes;
+}
+
+}  // namespace tarvo::fuzz

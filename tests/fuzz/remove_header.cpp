@@ -1,0 +1,139 @@
+// Fuzzes remove header on arbitrary file contents and colour texts, against
+// a model of what it must do: the output is the file's bytes from offset 54
+// up to its last two; with recolouring, the find colour is decoded at the
+// first whole pixel and the replacement at the first match, a bad text
+// leaves the output empty, and every matching pixel gets the replacement in
+// its first three bytes.
+//
+// Input: a flags byte (bit 0 recolour; bits 1 and 2 both set: stretch the
+// contents to about one block, or two with bit 3), the lengths of the two colour texts, a
+// signed offset from the block size, the texts, then the file's contents.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "Errors.h"
+#include "FuzzFiles.h"
+#include "RemoveHeader.h"
+#include "TransferBlock.h"
+
+namespace {
+
+using namespace tarvo::fuzz;
+
+constexpr std::size_t kHeader = 54;
+constexpr std::size_t kTrailer = 2;
+constexpr std::size_t kPixel = 4;
+
+struct Expected {
+  std::string output;
+  char failure = 0;  // 0 none, 'C' conversion error (message below), 'R' refused
+  std::string message;
+};
+
+// One byte per pair of hex digits, or the parser's message for the first bad pair.
+bool DecodeColour(const std::string& text, std::string& bytes, std::string& message) {
+  const auto nibble = [](char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+  };
+  for (std::size_t at = 0; at + 1 < text.size(); at += 2) {
+    if (nibble(text[at]) < 0 || nibble(text[at + 1]) < 0) {
+      message = "'$" + text.substr(at, 2) + "' is not a valid integer value";
+      return false;
+    }
+    bytes += static_cast<char>(nibble(text[at]) * 16 + nibble(text[at + 1]));
+  }
+  return true;
+}
+
+Expected Model(const std::string& contents, bool recolour, const std::string& findText,
+               const std::string& replacementText) {
+  Expected expected;
+  std::string pixels =
+      contents.size() > kHeader + kTrailer ? contents.substr(kHeader, contents.size() - kHeader - kTrailer) : "";
+  const std::size_t wholePixels = pixels.size() / kPixel;
+  std::string find, replacement;
+  if (!recolour || wholePixels == 0) {
+    expected.output = pixels;
+    return expected;
+  }
+  if (!DecodeColour(findText, find, expected.message)) {
+    expected.failure = 'C';
+    return expected;  // output left empty
+  }
+  bool decoded = false;
+  for (std::size_t i = 0; find.size() == 3 && i < wholePixels; ++i) {
+    if (pixels.compare(i * kPixel, 3, find) != 0) continue;
+    if (!decoded) {
+      if (!DecodeColour(replacementText, replacement, expected.message)) {
+        expected.failure = 'C';
+        return expected;
+      }
+      if (replacement.size() < 3) {
+        expected.failure = 'R';
+        return expected;
+      }
+      decoded = true;
+    }
+    pixels.replace(i * kPixel, 3, replacement, 0, 3);
+  }
+  expected.output = pixels;
+  return expected;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  InputBytes input(data, size);
+  const std::uint8_t flags = input.Byte();
+  const std::size_t findLength = input.Byte() % 12;
+  const std::size_t replacementLength = input.Byte() % 12;
+  const auto offset = static_cast<std::int8_t>(input.Byte());
+  const std::string findText = input.Take(findLength);
+  const std::string replacementText = input.Take(replacementLength);
+  std::string contents = input.Rest();
+  const bool recolour = (flags & 1) != 0;
+  if ((flags & 6) == 6) {  // slow: a quarter of the inputs at most
+    const std::size_t blocks = (flags & 8) != 0 ? 2 : 1;
+    contents = Stretch(contents, static_cast<std::size_t>(
+                                      static_cast<std::int64_t>(blocks * tarvo::kTransferBlockSize) + offset));
+  }
+
+  const std::string folder = ScratchFolder();
+  const std::string bmp = folder + "/in.bmp";
+  const std::string raw = folder + "/in.bin";
+  WriteFile(bmp, contents);
+  RemoveFile(raw);
+
+  const Expected expected = Model(contents, recolour, findText, replacementText);
+  std::string status;
+  char failure = 0;
+  std::string message;
+  try {
+    tarvo::RemoveHeader({bmp, recolour, findText, replacementText},
+                        [&status](std::string_view text) { status = text; }, folder);
+  } catch (const tarvo::ConversionError& error) {
+    failure = 'C';
+    message = error.what();
+  } catch (const tarvo::RefusedError& error) {
+    failure = 'R';
+    message = std::string(error.what()).substr(0, 55);
+  }
+  // Every other exception escapes and ends the run as a finding.
+
+  if (failure != expected.failure) std::abort();
+  // what() is a C string: a colour text with a zero byte in it shows up to there.
+  if (failure == 'C' && message != expected.message.substr(0, expected.message.find('\0'))) std::abort();
+  if (failure == 'R' && message != "Replacement colour has fewer than six hexadecimal digit") std::abort();
+  if (failure == 0 && status != tarvo::kRemoveHeaderDoneText) std::abort();
+  if (failure != 0 && !status.empty()) std::abort();
+  // The output was created before anything was read, so it exists in every case.
+  if (ReadFile(raw) != expected.output) std::abort();
+  if (ReadFile(bmp) != contents) std::abort();  // the input is only read
+  return 0;
+}
