@@ -12,6 +12,7 @@ x11_window=$2
 
 work=$(mktemp -d)
 xvfb_pid=
+DISPLAY=${DISPLAY:-}
 program_pid=
 cleanup() {
   [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null || true
@@ -22,6 +23,9 @@ trap cleanup EXIT
 
 fail() {
   echo "FAIL: $*" >&2
+  if [ -n "$xvfb_pid" ] && ! kill -0 "$xvfb_pid" 2>/dev/null; then
+    echo "(Xvfb on $DISPLAY is no longer running: $(cat "$work/xvfb.log"))" >&2
+  fi
   exit 1
 }
 
@@ -45,6 +49,7 @@ Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work
 xvfb_pid=$!
 read -r display <"$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 export DISPLAY=":$display"
+xdotool getdisplaygeometry >/dev/null || fail "cannot connect to Xvfb on $DISPLAY: $(cat "$work/xvfb.log")"
 
 export HOME="$work/home" LANG=C.UTF-8
 unset XDG_CONFIG_HOME
