@@ -17,7 +17,11 @@
 namespace {
 
 // The longest path the system takes, in bytes without the terminating zero.
+#ifdef PATH_MAX
 constexpr qsizetype kMaxPathBytes = PATH_MAX - 1;
+#else
+constexpr qsizetype kMaxPathBytes = 259;  // Windows' MAX_PATH less the terminator
+#endif
 
 // Qt's own file dialog records its history and last folder in
 // ~/.config/QtProject.conf when it is destroyed; this program keeps no
