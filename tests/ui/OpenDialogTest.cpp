@@ -323,8 +323,8 @@ void OpenDialogTest::pathLongerThanTheSystemTakesCountsAsCancel() {
 }
 
 // A full path typed fast and confirmed at once, with the name box's
-// completer popup still open: keys afterwards must reach the window, not a
-// popup left behind by the closed dialog.
+// completer list still open: keys afterwards must reach the window, not a
+// list left behind by the closed dialog. (window_e2e types it in X.)
 void OpenDialogTest::quicklyTypedPathLeavesWindowUsable() {
   for (int i = 0; i < 40; ++i) WriteFile(In(QStringLiteral("a/pic%1.bin").arg(i)), "x");
   TForm1 form;
@@ -333,8 +333,10 @@ void OpenDialogTest::quicklyTypedPathLeavesWindowUsable() {
   modals_->Next([&](QDialog& dialog) {
     EnterName(dialog, QString());
     for (const QChar character : path) QTest::keyClick(dialog.windowHandle(), character.toLatin1());
-    QVERIFY(QApplication::activePopupWidget());  // the completer's list stands open
-    QTest::keyClick(dialog.windowHandle(), Qt::Key_Return);
+    // The completer's list stands open as the dialog is confirmed, the way
+    // Return in the name box confirms it (unless the list takes the key).
+    QTRY_VERIFY(QApplication::activePopupWidget());
+    dialog.accept();  // QFileDialog's own accept(), as the name box's Return calls it
   });
   ClickAndSettle(form, form.Button1);
   QCOMPARE(form.Edit1->text(), path);

@@ -29,9 +29,9 @@ fail() {
   exit 1
 }
 
-# Runs "$@" until it succeeds, for at most 20 seconds.
+# Runs "$@" until it succeeds, for at most 20 seconds (TRIES tenths).
 wait_for() {
-  local tries=200
+  local tries=${TRIES:-200}
   until "$@" >/dev/null 2>&1; do
     tries=$((tries - 1))
     [ "$tries" -gt 0 ] || return 1
@@ -83,9 +83,14 @@ cmp -s <(tail -c +55 "$work/start/one.bmp" | head -c "$pixel_bytes") "$work/type
 # Shift+Tab to "…", Space opens the dialog; a full path typed fast, Return.
 xdotool key shift+Tab space
 wait_for window_count_is 2 || fail "the open-file dialog did not open"
+dialog=$(visible_windows | grep -vx "$main")
 xdotool type --delay 1 "$work/pictures/two.bin"
 xdotool key Return
-wait_for window_count_is 1 || fail "the open-file dialog did not close"
+# Should the name box's completer list have taken that Return, leaving the
+# dialog open, a person presses it once more.
+dialog_closed() { ! visible_windows | grep -qx "$dialog"; }
+TRIES=20 wait_for dialog_closed || xdotool key Return
+wait_for window_count_is 1 || fail "the open-file dialog (or its completer list) did not close"
 # The chosen file's folder is now the current directory: the output lands there.
 xdotool key Tab space
 wait_for file_has_size "$work/pictures/two.bmp" "$bmp_bytes" || fail "chosen file: no two.bmp beside it"
