@@ -25,6 +25,44 @@ const std::uint32_t kColourMask = [] {
   return ColourWord(ones);
 }();
 
+// Pixels are compared in runs of this many: a loop of fixed length without
+// branches, which the compiler turns into vector instructions. Pixels after
+// the last whole run go one by one.
+constexpr std::size_t kPixelsPerRun = 16;
+constexpr std::size_t kRunBytes = kPixelsPerRun * kBytesPerPixel;
+
+bool PixelHasColour(const char* pixel, std::uint32_t key) {
+  std::uint32_t word;
+  std::memcpy(&word, pixel, sizeof word);
+  return (word & kColourMask) == key;
+}
+
+bool RunHasColour(const char* pixels, std::uint32_t key) {
+  const std::uint32_t mask = kColourMask;
+  std::uint32_t run[kPixelsPerRun];
+  std::memcpy(run, pixels, sizeof run);
+  std::uint32_t found = 0;
+  for (std::size_t i = 0; i < kPixelsPerRun; ++i) found |= (run[i] & mask) == key;
+  return found != 0;
+}
+
+// Gives each of the `count` pixels at `pixels` (at most one run) that has the
+// colour `key` the colour `replacement`; fourth bytes stay as they are.
+void ReplaceColour(char* pixels, std::size_t count, std::uint32_t key, std::uint32_t replacement) {
+  const std::uint32_t mask = kColourMask;
+  std::uint32_t run[kPixelsPerRun];
+  std::memcpy(run, pixels, count * kBytesPerPixel);
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::uint32_t hit = (run[i] & mask) == key ? mask : 0;
+    run[i] = (run[i] & ~hit) | (replacement & hit);
+  }
+  std::memcpy(pixels, run, count * kBytesPerPixel);
+}
+
+void ReplaceRun(char* pixels, std::uint32_t key, std::uint32_t replacement) {
+  ReplaceColour(pixels, kPixelsPerRun, key, replacement);  // a constant count: vectorised
+}
+
 }  // namespace
 
 Recolour::Recolour(std::string_view findText, std::string_view replacementText)
@@ -57,14 +95,20 @@ void Recolour::Apply(char* pixels, std::size_t size) {
   }
   if (find_->size() != kColourBytes) return;
 
-  for (std::size_t offset = 0; offset + kBytesPerPixel <= size; offset += kBytesPerPixel) {
-    std::uint32_t pixel;
-    std::memcpy(&pixel, pixels + offset, sizeof pixel);
-    if ((pixel & kColourMask) != findKey_) continue;
-    if (!replacementReady_) DecodeReplacement();
-    pixel = (pixel & ~kColourMask) | replacement_;
-    std::memcpy(pixels + offset, &pixel, sizeof pixel);
+  const std::uint32_t key = findKey_;
+  const std::size_t end = size - size % kBytesPerPixel;
+  std::size_t offset = 0;
+  if (!replacementReady_) {
+    // Nothing changes before the first match, where the replacement is
+    // decoded (and refused, before any pixel is written).
+    while (offset + kRunBytes <= end && !RunHasColour(pixels + offset, key)) offset += kRunBytes;
+    while (offset < end && !PixelHasColour(pixels + offset, key)) offset += kBytesPerPixel;
+    if (offset == end) return;
+    DecodeReplacement();
   }
+  const std::uint32_t replacement = replacement_;
+  for (; offset + kRunBytes <= end; offset += kRunBytes) ReplaceRun(pixels + offset, key, replacement);
+  ReplaceColour(pixels + offset, (end - offset) / kBytesPerPixel, key, replacement);
 }
 
 }  // namespace tarvo
