@@ -25,7 +25,7 @@ bool SizeMatches(std::int64_t fileSize, std::int32_t width, std::int32_t height)
 }
 
 void CopyRest(FileObject& from, FileObject& to) {
-  const auto buffer = std::make_unique<char[]>(kTransferBlockSize);
+  const auto buffer = std::make_unique_for_overwrite<char[]>(kTransferBlockSize);
   for (;;) {
     const std::size_t got = from.BlockRead(buffer.get(), kTransferBlockSize);
     if (got == 0) return;

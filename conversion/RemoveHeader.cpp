@@ -32,7 +32,7 @@ static_assert(kCarryRoom >= kBytesPerPixel - 1 + kTrailerSize);
 // continues in the next block are carried to the front of the next one.
 void StreamPixels(FileObject& input, Recolour* recolour, FileObject* output) {
   constexpr std::size_t kSlot = kCarryRoom + kTransferBlockSize;
-  const auto storage = std::make_unique<char[]>(2 * kSlot);
+  const auto storage = std::make_unique_for_overwrite<char[]>(2 * kSlot);
   char* current = storage.get();
   char* next = storage.get() + kSlot;
   std::size_t headerLeft = kHeaderSize;
