@@ -19,6 +19,7 @@
 #include "PipeEnds.h"
 #include "Sandbox.h"
 #include "TestFiles.h"
+#include "TransferBlock.h"
 
 namespace tarvo::faults {
 namespace {
@@ -60,12 +61,12 @@ constexpr std::uint64_t k4GiB = std::uint64_t{1} << 32;
 // The largest whole number of pixels a BMP's 32-bit size fields describe.
 constexpr std::uint64_t kLargestBmpPixels = kMaxPixelBytes / kBytesPerPixel;
 // A BMP to cut: over 4 GiB, blocks that do not divide it, a partial pixel.
-constexpr std::uint64_t kHugeBmpSize = k4GiB + 3 * 1'024'000 + 7;
+constexpr std::uint64_t kHugeBmpSize = k4GiB + 3 * kTransferBlockSize + 7;
 
 Marks HugeBmpMarks() {
   return {{0, "BM" + std::string(52, 'H')},                     // header, cut
           {54, "first pixels"},                                 // output offset 0
-          {1'024'000 - 5, "across a block end"},
+          {kTransferBlockSize - 5, "across a block end"},
           {k4GiB - 6, "across 4 GiB"},
           {kHugeBmpSize - 2 - 10, "last bytes"},                // end of the output
           {kHugeBmpSize - 2, "TR"}};                            // trailer, cut
@@ -83,7 +84,7 @@ constexpr std::uint64_t kLargestRawSize = kLargestBmpPixels * kBytesPerPixel;
 
 Marks LargestRawMarks() {
   return {{0, "first pixels"},
-          {1'024'000 - 3, "across a block end"},
+          {kTransferBlockSize - 3, "across a block end"},
           {k4GiB - 1000, "near the end"},
           {kLargestRawSize - 9, "last one"}};
 }
@@ -124,7 +125,8 @@ void ExpectStream(const DrainedStream& drained, const ExpectedStream& expected) 
   EXPECT_EQ(drained.problem, "");
   EXPECT_EQ(drained.size, expected.size) << "bytes written to the output";
   EXPECT_FALSE(drained.firstWrongByte) << "first wrong byte at output offset " << drained.firstWrongByte.value_or(0);
-  EXPECT_GT(drained.earlyPeakKiB, 0) << "the command line's memory was never seen";
+  EXPECT_GT(drained.earlyPeakKiB, 0) << "the command line's memory was not seen early";
+  EXPECT_GT(drained.latePeakKiB, 0) << "the command line's memory was not seen at the end";
   EXPECT_LE(drained.latePeakKiB, drained.earlyPeakKiB + kMostGrowthKiB)
       << "memory grew with the file: " << drained.earlyPeakKiB << " KiB after 64 MiB, "
       << drained.latePeakKiB << " KiB at the end";

@@ -49,12 +49,17 @@ void WriteFile(const std::string& path, const std::string& bytes) {
 std::string ReadFile(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) std::abort();
-  std::string bytes;
-  char buffer[1 << 16];
-  ssize_t got;
-  while ((got = ::read(fd, buffer, sizeof buffer)) > 0) bytes.append(buffer, static_cast<std::size_t>(got));
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) std::abort();
+  std::string bytes(static_cast<std::size_t>(info.st_size), '\0');
+  std::size_t done = 0;
+  ssize_t got = 1;
+  while (done < bytes.size() && (got = ::read(fd, bytes.data() + done, bytes.size() - done)) > 0) {
+    done += static_cast<std::size_t>(got);
+  }
   ::close(fd);
   if (got < 0) std::abort();
+  bytes.resize(done);
   return bytes;
 }
 

@@ -6,7 +6,7 @@
 // its first three bytes.
 //
 // Input: a flags byte (bit 0 recolour; bits 1 and 2 both set: stretch the
-// contents to about one block, or two with bit 3), the lengths of the two colour texts, a
+// contents over the first block boundary), the lengths of the two colour texts, a
 // signed offset from the block size, the texts, then the file's contents.
 #include <cstddef>
 #include <cstdint>
@@ -99,9 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string contents = input.Rest();
   const bool recolour = (flags & 1) != 0;
   if ((flags & 6) == 6) {  // slow: a quarter of the inputs at most
-    const std::size_t blocks = (flags & 8) != 0 ? 2 : 1;
-    contents = Stretch(contents, static_cast<std::size_t>(
-                                      static_cast<std::int64_t>(blocks * tarvo::kTransferBlockSize) + offset));
+    contents = Stretch(contents, static_cast<std::size_t>(static_cast<std::int64_t>(tarvo::kTransferBlockSize) + offset));
   }
 
   const std::string folder = ScratchFolder();

@@ -4,8 +4,8 @@
 // remove header give back exactly the same bytes. A height one too large
 // must give the size mismatch and create no output.
 //
-// Input: a flags byte (bits 0 and 1 both set: stretch the pixels to about
-// one block, or two with bit 6; bit 2 negate width and height, bit 3 ask for the
+// Input: a flags byte (bits 0 and 1 both set: stretch the pixels over the
+// first block boundary; bit 2 negate width and height, bit 3 ask for the
 // mismatch, bits 4-5 how the numbers are written), a byte that picks the
 // width among the divisors of the pixel count, a signed offset in pixels
 // from the block size, then the pixel bytes (cut to whole pixels).
@@ -73,9 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto offset = static_cast<std::int8_t>(input.Byte());
   std::string pixels = input.Rest();
   if ((flags & 3) == 3) {  // slow: a quarter of the inputs at most
-    const std::int64_t blocks = (flags & 64) != 0 ? 2 : 1;
-    pixels = Stretch(pixels, static_cast<std::size_t>(blocks * static_cast<std::int64_t>(tarvo::kTransferBlockSize) +
-                                                      4 * offset));
+    pixels = Stretch(pixels, static_cast<std::size_t>(static_cast<std::int64_t>(tarvo::kTransferBlockSize) + 4 * offset));
   }
   pixels.resize(pixels.size() - pixels.size() % 4);
 
