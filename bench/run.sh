@@ -5,7 +5,7 @@
 #
 #   bash bench/run.sh            as root (or with sudo) on Debian 12
 #
-#   RUNS=15        timed runs of each command, after WARMUP untimed ones
+#   RUNS=21        timed runs of each command, after WARMUP untimed ones
 #   WARMUP=2
 #   BENCH_DIR=...  scratch folder for the test files (default build-bench/scratch,
 #                  on the same disk as the checkout; needs about 1.3 GiB)
@@ -20,7 +20,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 repo=$PWD
 
-runs=${RUNS:-15}
+runs=${RUNS:-21}
 warmup=${WARMUP:-2}
 scratch=${BENCH_DIR:-$repo/build-bench/scratch}
 
@@ -68,6 +68,7 @@ rm -f out/*
 # name|command run in out/ (the files are in ..)
 big_commands=(
   "cp|cp ../big.bin copy.bin"
+  "dd bs=1024000 (read/write copy)|dd if=../big.bin of=copy.bin bs=1024000 status=none"
   "add header|$cli add-header --width $width --height $height ../big.bin"
   "remove header|$cli remove-header ../big.bmp"
   "remove header --recolour|$cli remove-header --recolour ../big.bmp"
@@ -163,7 +164,7 @@ awk -F'|' '
   /^256 MiB/ { big = 1 } /^Typical/ { big = 0 }
   big && $2 ~ /^ add header $/ { add = num($4) }
   big && $2 ~ /recolour/ { recolour = num($4) }
-  $2 !~ /ImageMagick|ffmpeg|cp|Command|---/ && NF > 4 && num($5) > rss { rss = num($5) }
+  $2 ~ /^ (add|remove) header/ && num($5) > rss { rss = num($5) }
   END {
     printf "\nTargets: add header %.2f × cp (≤ 1.15) %s; remove header with recolouring %.2f × cp (≤ 1.3) %s; peak memory %.1f MiB (≤ 8) %s\n",
       add, add <= 1.15 ? "met" : "MISSED", recolour, recolour <= 1.3 ? "met" : "MISSED", rss, rss <= 8 ? "met" : "MISSED"

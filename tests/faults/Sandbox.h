@@ -51,9 +51,10 @@ class Sandbox {
   // Gives a file or folder to the unprivileged user (when cases switch to it).
   void GiveToRunner(const std::string& relative);
 
-  // Mounts a tmpfs with `options` ("size=64k") on a new folder `relative`.
-  // The mount lives in this process's own mount namespace, so it can never
-  // outlive the test, and is unmounted when the sandbox goes.
+  // Mounts a tmpfs with `options` ("size=64k") on a new folder `relative`
+  // (which stays, as a plain folder, when mounting is refused). The mount
+  // lives in this process's own mount namespace, so it can never outlive
+  // the test, and is unmounted when the sandbox goes.
   void MountTmpfs(const std::string& relative, const std::string& options);
   // Makes a tmpfs mounted by MountTmpfs read-only.
   void RemountReadOnly(const std::string& relative);
