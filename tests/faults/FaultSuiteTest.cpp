@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -159,8 +160,9 @@ struct FaultCase {
 
 void PrintTo(const FaultCase& fault, std::ostream* out) { *out << fault.name; }
 
-// Every file a case runs as the unprivileged user: its folder "work" and the
-// files in it belong to that user; only the fault itself is someone else's.
+// A case that runs as the unprivileged user works in the folder "work",
+// which belongs to that user with the files in it: only the fault itself is
+// someone else's.
 void Work(Sandbox& s) {
   s.Folder("work");
   s.GiveToRunner("work");
