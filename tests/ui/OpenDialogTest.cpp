@@ -35,7 +35,7 @@ QLineEdit* NameBox(QDialog& dialog) { return dialog.findChild<QLineEdit*>(QStrin
 
 // Puts `text` into the name box of the active dialog as a paste would, in
 // whole, and confirms with Return. (Typed key by key, its completer's popup
-// could take the Return; quicklyTypedPathLeavesWindowUsable types.)
+// could take the Return; nameConfirmedWithCompleterOpenLeavesWindowUsable types.)
 void EnterName(QDialog& dialog, const QString& text) {
   QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(&dialog));
   QLineEdit* box = NameBox(dialog);
@@ -93,7 +93,7 @@ class OpenDialogTest : public QObject {
   void confirmingTheSamePathChangesNoField();
   void cancelLeavesEverythingAsItWas();
   void pathLongerThanTheSystemTakesCountsAsCancel();
-  void quicklyTypedPathLeavesWindowUsable();
+  void nameConfirmedWithCompleterOpenLeavesWindowUsable();
   void nothingIsWrittenToHome();
 
  private:
@@ -322,24 +322,23 @@ void OpenDialogTest::pathLongerThanTheSystemTakesCountsAsCancel() {
   QCOMPARE(QDir::currentPath(), In(QStringLiteral("a")));
 }
 
-// A full path typed fast and confirmed at once, with the name box's
-// completer list still open: keys afterwards must reach the window, not a
-// list left behind by the closed dialog. (window_e2e types it in X.)
-void OpenDialogTest::quicklyTypedPathLeavesWindowUsable() {
+// A name typed and confirmed with Return at once, while the name box's
+// completer list stands open: keys afterwards must reach the window, not a
+// list left behind by the closed dialog. (window_e2e types a full path in X.)
+void OpenDialogTest::nameConfirmedWithCompleterOpenLeavesWindowUsable() {
   for (int i = 0; i < 40; ++i) WriteFile(In(QStringLiteral("a/pic%1.bin").arg(i)), "x");
   TForm1 form;
   ShowActive(form);
-  const QString path = In(QStringLiteral("a/pic.bin"));
   modals_->Next([&](QDialog& dialog) {
+    static_cast<QFileDialog&>(dialog).setDirectory(In(QStringLiteral("a")));
+    QTRY_VERIFY(Listed(dialog).contains(QStringLiteral("pic.bin")));
     EnterName(dialog, QString());
-    for (const QChar character : path) QTest::keyClick(dialog.windowHandle(), character.toLatin1());
-    // The completer's list stands open as the dialog is confirmed, the way
-    // Return in the name box confirms it (unless the list takes the key).
-    QTRY_VERIFY(QApplication::activePopupWidget());
-    dialog.accept();  // QFileDialog's own accept(), as the name box's Return calls it
+    for (const char character : {'p', 'i', 'c'}) QTest::keyClick(dialog.windowHandle(), character);
+    QTRY_VERIFY(QApplication::activePopupWidget());  // offering pic.bin, pic0.bin, ...
+    QTest::keyClick(dialog.windowHandle(), Qt::Key_Return);
   });
   ClickAndSettle(form, form.Button1);
-  QCOMPARE(form.Edit1->text(), path);
+  QCOMPARE(form.Edit1->text(), In(QStringLiteral("a/pic")));
   QCOMPARE(QApplication::activePopupWidget(), nullptr);
   form.Edit2->setFocus(Qt::TabFocusReason);
   QTest::keyClick(form.windowHandle(), Qt::Key_End);

@@ -43,12 +43,22 @@ visible_windows() { xdotool search --onlyvisible --pid "$program_pid" 2>/dev/nul
 window_count_is() { [ "$(visible_windows | wc -l)" -eq "$1" ]; }
 file_has_size() { [ -f "$1" ] && [ "$(stat -c %s "$1")" -eq "$2" ]; }
 
-# An X server on a display nobody uses; it names the display once it is ready.
-mkfifo "$work/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-read -r display <"$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$display"
+# An X server on a display of its own, away from the low numbers that real
+# sessions and other test runs take first. It names the display once it is
+# ready, or ends at once when that display is taken: then another one.
+for attempt in $(seq 10); do
+  display=$((100 + RANDOM % 900))
+  [ -e "/tmp/.X$display-lock" ] && continue
+  rm -f "$work/display"
+  mkfifo "$work/display"
+  Xvfb ":$display" -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+  xvfb_pid=$!
+  read -r ready <"$work/display" && break
+  wait "$xvfb_pid" || true
+  xvfb_pid=
+done
+[ -n "$xvfb_pid" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+export DISPLAY=":$ready"
 xdotool getdisplaygeometry >/dev/null || fail "cannot connect to Xvfb on $DISPLAY: $(cat "$work/xvfb.log")"
 
 export HOME="$work/home" LANG=C.UTF-8
