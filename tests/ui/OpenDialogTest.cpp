@@ -97,7 +97,7 @@ class OpenDialogTest : public QObject {
   void nothingIsWrittenToHome();
 
  private:
-  // Chooses `path` through `button` of `form`, typed into the dialog.
+  // Chooses `path` through `button` of `form`, entered in the dialog.
   void Choose(TForm1& form, QPushButton* button, const QString& path);
   QString In(const QString& name) const { return work_->filePath(name); }
 
@@ -124,7 +124,7 @@ void OpenDialogTest::cleanup() {
   modals_.reset();
   QDir::setCurrent(startDir_);
   work_.reset();
-  QCOMPARE(unexpected, QStringList());
+  QVERIFY2(unexpected.isEmpty(), qPrintable(QStringLiteral("dialogs nobody expected: ") + unexpected.join(u'; ')));
   QVERIFY2(done, "an expected dialog never opened");
 }
 
