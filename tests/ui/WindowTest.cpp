@@ -168,7 +168,7 @@ void WindowTest::cleanup() {
   modals_.reset();
   QDir::setCurrent(startDir_);
   work_.reset();
-  QVERIFY2(unexpected.isEmpty(), qPrintable(QStringLiteral("dialogs nobody expected: ") + unexpected.join(u'; ')));
+  QVERIFY2(unexpected.isEmpty(), qPrintable(QStringLiteral("dialogs nobody expected: ") + unexpected.join(QStringLiteral("; "))));
   QVERIFY2(done, "an expected dialog never opened");
 }
 
