@@ -33,6 +33,10 @@ fi
 cmake -S tests/fuzz -B build-fuzz -DCMAKE_CXX_COMPILER=clang++-14 >/dev/null
 cmake --build build-fuzz -j"$(nproc)" >/dev/null
 mkdir -p build-fuzz/findings
+# The conversion targets' files; in memory where possible.
+scratch=$(mktemp -d /dev/shm/tarvo-fuzz-XXXXXX 2>/dev/null || mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+export TARVO_FUZZ_SCRATCH=$scratch
 
 summary=()
 failed=0

@@ -14,8 +14,10 @@ namespace {
 namespace fs = std::filesystem;
 
 std::string MakeScratchFolder() {
-  std::error_code error;
-  fs::path base = "/dev/shm";
+  // scripts/fuzz.sh names a folder it removes afterwards, also after a
+  // finding, when the process ends without running its exit handlers.
+  const char* given = std::getenv("TARVO_FUZZ_SCRATCH");
+  fs::path base = given != nullptr ? given : "/dev/shm";
   if (::access(base.c_str(), W_OK) != 0) base = fs::temp_directory_path();
   std::string pattern = (base / "tarvo-fuzz-XXXXXX").string();
   if (::mkdtemp(pattern.data()) == nullptr) std::abort();

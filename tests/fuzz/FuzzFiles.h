@@ -1,5 +1,6 @@
 // Files for the fuzz targets that run whole conversions: one scratch folder
-// per process, in memory (/dev/shm) where there is one, removed at exit.
+// per process, in $TARVO_FUZZ_SCRATCH or else in memory (/dev/shm) where
+// there is one, removed at exit.
 #pragma once
 
 #include <cstddef>
