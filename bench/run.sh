@@ -26,16 +26,7 @@ scratch=${BENCH_DIR:-$repo/build-bench/scratch}
 
 # --- tools: a compiler to build, /usr/bin/time to measure memory -----------
 packages=(g++ cmake make time)
-missing=()
-for package in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
-done
-if ((${#missing[@]})); then
-  sudo=""
-  [ "$(id -u)" -eq 0 ] || sudo=sudo
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+bash scripts/install-deps.sh "${packages[@]}"
 
 # The build users get from scripts/run.sh: the project's default build type.
 cmake -S . -B build-bench -DTARVO_BUILD_WINDOW=OFF -DTARVO_BUILD_TESTS=OFF >/dev/null

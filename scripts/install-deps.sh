@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs what building, running and testing tarvo-bmp needs, from Debian's
 # packages. Safe to run again; needs root (or sudo).
+#   bash scripts/install-deps.sh            the project's own packages
+#   bash scripts/install-deps.sh PKG...     just these (the fuzz and bench scripts)
 set -euo pipefail
 
 packages=(
@@ -13,6 +15,10 @@ packages=(
   # its tests: Qt's signal hook, an X server worked from the keyboard
   qt6-base-private-dev libx11-dev xvfb xauth xdotool
 )
+
+if (($#)); then
+  packages=("$@")
+fi
 
 missing=()
 for package in "${packages[@]}"; do
