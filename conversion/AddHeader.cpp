@@ -9,6 +9,7 @@
 #include "Errors.h"
 #include "FileObject.h"
 #include "IntegerParser.h"
+#include "OutputFile.h"
 #include "OutputName.h"
 #include "OutputPath.h"
 #include "TransferBlock.h"
@@ -24,7 +25,7 @@ bool SizeMatches(std::int64_t fileSize, std::int32_t width, std::int32_t height)
          fileSize / static_cast<std::int64_t>(kBytesPerPixel) == pixels;
 }
 
-void CopyRest(FileObject& from, FileObject& to) {
+void CopyRest(FileObject& from, OutputFile& to) {
   const auto buffer = std::make_unique_for_overwrite<char[]>(kTransferBlockSize);
   for (;;) {
     const std::size_t got = from.BlockRead(buffer.get(), kTransferBlockSize);
@@ -38,7 +39,7 @@ void CopyRest(FileObject& from, FileObject& to) {
 void AddHeader(const AddHeaderFields& fields, const StatusSink& showStatus,
                std::string_view outputFolder) {
   FileObject input(fields.path);
-  std::optional<FileObject> output;
+  std::optional<OutputFile> output;
   // The input is opened before the fields are parsed, so an unopenable file
   // is what gets reported even when a field is bad too.
   input.OpenForReading();
@@ -70,7 +71,7 @@ void AddHeader(const AddHeaderFields& fields, const StatusSink& showStatus,
     showStatus(kAddHeaderDoneText);
     input.Close();
   } catch (...) {
-    CloseStillOpen({&input, output ? &*output : nullptr});
+    CloseStillOpen({&input});  // the unfinished output goes with `output`
     throw;
   }
 }

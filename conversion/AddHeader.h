@@ -18,7 +18,7 @@ struct AddHeaderFields {
 // output-name rule ("bmp") in `outputFolder` (empty: the current directory).
 // A size other than width x height x 4 shows kSizeMismatchText and writes
 // nothing; success shows kAddHeaderDoneText. Failures throw (Errors.h) after
-// closing the files opened; an output already created stays on disk.
+// closing the files opened, and leave the output name as it was.
 void AddHeader(const AddHeaderFields& fields, const StatusSink& showStatus,
                std::string_view outputFolder = {});
 

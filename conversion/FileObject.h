@@ -4,21 +4,14 @@
 // so nothing runs on after a failure. The object keeps no buffer of its own.
 #pragma once
 
-#include <sys/types.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 
-namespace tarvo {
+#include "FileIdentity.h"
 
-// Which file an open object or a name designates, whatever path spelt it.
-struct FileIdentity {
-  dev_t device;
-  ino_t inode;
-  bool operator==(const FileIdentity&) const = default;
-};
+namespace tarvo {
 
 class FileObject {
  public:
@@ -35,6 +28,10 @@ class FileObject {
   void OpenForReading();
   // A new file, or an existing one emptied, for reading and writing.
   void Create();
+  // A file that must not exist yet, for reading and writing, with
+  // `permissions` (else the system's default for new files). Returns false,
+  // and stays closed, when the name is taken.
+  bool CreateNew(std::optional<std::uint32_t> permissions);
 
   // The file's length in bytes; the file is not read.
   std::int64_t Size();
@@ -44,8 +41,6 @@ class FileObject {
   // Writes all `count` bytes, asking again after a short write, so a full
   // disk ends in its own error rather than a silently short file.
   void BlockWrite(const void* data, std::size_t count);
-  // Back to the first byte, for a second pass over an input.
-  void Rewind();
   // Releases the handle. The object is closed afterwards even when the
   // system refuses (code 1); closing a closed object is code 103.
   void Close();
@@ -61,12 +56,5 @@ class FileObject {
   State state_ = State::kClosed;
   int fd_ = -1;  // -1 while open on the empty path: no file behind it
 };
-
-// The identity of the file a path designates now (following links), if any.
-std::optional<FileIdentity> IdentityOfPath(const std::string& path);
-
-// The result code for a failed system call on `path`, in the Windows
-// numbering (ENOENT splits into "file" and "path" not found).
-int ResultCodeForErrno(int error, const std::string& path);
 
 }  // namespace tarvo

@@ -1,6 +1,7 @@
 #include "OutputPath.h"
 
 #include "Errors.h"
+#include "FileSystem.h"
 
 namespace tarvo {
 

@@ -9,6 +9,7 @@
 #include "BmpLayout.h"
 #include "Cleanup.h"
 #include "FileObject.h"
+#include "OutputFile.h"
 #include "OutputName.h"
 #include "OutputPath.h"
 #include "Recolour.h"
@@ -23,23 +24,20 @@ constexpr std::size_t kCarryRoom = 8;
 static_assert(kCarryRoom >= kBytesPerPixel - 1 + kTrailerSize);
 
 // Streams the input's bytes from offset 54 up to, not including, its last
-// two bytes through `recolour` (may be null) into `output` (null: a dry run
-// that only recolours, to meet a refusal before anything is written).
+// two bytes through `recolour` (may be null) into `output`.
 //
 // A block is written only once the next read has shown whether the file goes
 // on, so the last block goes out whole in one write, trailer cut. The bytes
 // of a block that may still belong to the trailer or to a pixel that
 // continues in the next block are carried to the front of the next one.
-void StreamPixels(FileObject& input, Recolour* recolour, FileObject* output) {
+void StreamPixels(FileObject& input, Recolour* recolour, OutputFile& output) {
   constexpr std::size_t kSlot = kCarryRoom + kTransferBlockSize;
   const auto storage = std::make_unique_for_overwrite<char[]>(2 * kSlot);
   char* current = storage.get();
   char* next = storage.get() + kSlot;
   std::size_t headerLeft = kHeaderSize;
 
-  auto write = [output](const char* bytes, std::size_t count) {
-    if (output != nullptr) output->BlockWrite(bytes, count);
-  };
+  auto write = [&output](const char* bytes, std::size_t count) { output.BlockWrite(bytes, count); };
   // Drops what is left of the header from the front of freshly read bytes.
   auto skipHeader = [&headerLeft](char*& data, std::size_t& available) {
     const std::size_t skip = std::min(headerLeft, available);
@@ -83,33 +81,22 @@ void RemoveHeader(const RemoveHeaderFields& fields, const StatusSink& showStatus
                   std::string_view outputFolder) {
   const std::string outputPath = OutputPath(outputFolder, OutputName(fields.path, kBinExtension));
   FileObject input(fields.path);
-  std::optional<FileObject> output;
+  std::optional<OutputFile> output;
   input.OpenForReading();
   try {
     RefuseOutputOverInput(input, outputPath);
     output.emplace(outputPath);
     output->Create();
 
-    if (fields.recolour) {
-      // A replacement that will be refused must be refused before any byte
-      // is written, though the first match may lie blocks ahead: find it in
-      // a pass that writes nothing. With no match the real pass follows.
-      if (Recolour::ReplacementRefused(fields.replacementColour)) {
-        Recolour probe(fields.findColour, fields.replacementColour);
-        StreamPixels(input, &probe, nullptr);
-        input.Rewind();
-      }
-      Recolour recolour(fields.findColour, fields.replacementColour);
-      StreamPixels(input, &recolour, &*output);
-    } else {
-      StreamPixels(input, nullptr, &*output);
-    }
+    std::optional<Recolour> recolour;
+    if (fields.recolour) recolour.emplace(fields.findColour, fields.replacementColour);
+    StreamPixels(input, recolour ? &*recolour : nullptr, *output);
 
     input.Close();
     output->Close();
     showStatus(kRemoveHeaderDoneText);
   } catch (...) {
-    CloseStillOpen({&input, output ? &*output : nullptr});
+    CloseStillOpen({&input});  // the unfinished output goes with `output`
     throw;
   }
 }

@@ -18,10 +18,9 @@ struct RemoveHeaderFields {
 // Writes the bytes of the BMP file at `fields.path` between its 54-byte
 // header and its 2-byte trailer as a raw pixel file named by the output-name
 // rule ("bin") in `outputFolder` (empty: the current directory), streaming in
-// fixed blocks whatever the file size. The output is created before anything
-// is read; a failure after that leaves it on disk, empty when a colour text
-// is at fault. Success shows kRemoveHeaderDoneText. Failures throw
-// (Errors.h) after closing the input, then the output.
+// fixed blocks whatever the file size. Success shows kRemoveHeaderDoneText.
+// Failures throw (Errors.h) after closing the input, and leave the output
+// name as it was.
 void RemoveHeader(const RemoveHeaderFields& fields, const StatusSink& showStatus,
                   std::string_view outputFolder = {});
 

@@ -109,7 +109,7 @@ TEST_F(CommandLineTest, TextsAreHandedOverExactlyAsGiven) {
        "p.bmp: '$FG' is not a valid integer value.\n"},
       // without --recolour the colour texts are not read
       {{"remove-header", "--find", "FEFEFG", "p.bmp"}, 0, "p.bmp: 删减文件头成功！\n", ""},
-      // the empty FILE is the empty path: the output "bin" is created, the read fails
+      // the empty FILE is the empty path: it opens, then its first read fails
       {{"add-header", ""}, 1, "", ": I/O error 6.\n"},
       {{"remove-header", "--", ""}, 1, "", ": I/O error 6.\n"},
   };
@@ -119,7 +119,7 @@ TEST_F(CommandLineTest, TextsAreHandedOverExactlyAsGiven) {
     EXPECT_EQ(result.out, row.out) << row.args[1];
     EXPECT_EQ(result.err, row.err) << row.args[1];
   }
-  EXPECT_TRUE(FileExists(dir / "bin"));
+  EXPECT_FALSE(FileExists(dir / "bin"));  // a failed conversion leaves no output
 }
 
 TEST_F(CommandLineTest, DoubleDashEndsTheOptions) {

@@ -7,7 +7,9 @@
 #include <climits>
 #include <filesystem>
 
+#include "ErrnoResultCode.h"
 #include "Errors.h"
+#include "FileSystem.h"
 #include "ResultCodes.h"
 #include "TestFiles.h"
 
@@ -104,9 +106,7 @@ TEST(FileObjectTest, ReadsShortAtTheEndAndCreateEmptiesAnExistingFile) {
   char buffer[16];
   EXPECT_EQ(file.BlockRead(buffer, sizeof buffer), 6u);
   EXPECT_EQ(file.BlockRead(buffer, sizeof buffer), 0u);
-  file.Rewind();
-  EXPECT_EQ(file.BlockRead(buffer, 2), 2u);
-  EXPECT_EQ(std::string(buffer, 2), "ab");
+  EXPECT_EQ(std::string(buffer, 6), "abcdef");
   file.Close();
 
   FileObject output(dir / "a.bin");

@@ -126,7 +126,7 @@ TEST_F(RemoveHeaderTest, RecoloursMatchingPixelsAndKeepsTheFourthByte) {
   }
 }
 
-TEST_F(RemoveHeaderTest, BadColourTextsFailOnlyWhenTheyAreNeededAndLeaveAnEmptyOutput) {
+TEST_F(RemoveHeaderTest, BadColourTextsFailOnlyWhenTheyAreNeededAndLeaveTheEarlierOutput) {
   const std::string matching = PictureWithMarkedPixels(8, 3);
   const std::string noMatch = BmpHeader(2, 1, 8) + Bytes({1, 2, 3, 4, 5, 6, 7, 8, 0, 0});
   const std::string lessThanAPixel = BmpHeader(0, 0, 0) + Bytes({0xFE, 0xFE, 0xFE, 0, 0});
@@ -155,8 +155,9 @@ TEST_F(RemoveHeaderTest, BadColourTextsFailOnlyWhenTheyAreNeededAndLeaveAnEmptyO
       EXPECT_EQ(Output(), Expected(row.content)) << row.name;
     } else {
       EXPECT_EQ(outcome.statuses, Strings{}) << row.name;
-      EXPECT_EQ(Output(), "") << row.name;
+      EXPECT_EQ(Output(), "previous output") << row.name;
     }
+    EXPECT_EQ(FolderEntries(dir.path()), (Strings{"in.bin", "in.bmp"})) << row.name;
   }
 }
 
@@ -173,14 +174,14 @@ TEST_F(RemoveHeaderTest, LargeFilesAreRecolouredAcrossBlockBoundaries) {
   EXPECT_EQ(output.substr(straddling, 3), "\xFF\x00\xFF"s);
 }
 
-TEST_F(RemoveHeaderTest, ALargeFileWhoseFirstMatchLiesBlocksAheadStillFailsBeforeWriting) {
+TEST_F(RemoveHeaderTest, AFirstMatchBlocksAheadWithABadReplacementLeavesNoOutput) {
   std::string content = SomeBytes(3 * kBlock, 3);
   for (std::size_t i = 54; i + 4 <= content.size(); i += 4) content[i] = 0;  // no FE FE FE
   const std::size_t lateMatch = 54 + (2 * kBlock + 400) / 4 * 4;
   content.replace(lateMatch, 3, "\xFE\xFE\xFE");
 
   EXPECT_EQ(Run(content, true, "FEFEFE", "zz0000").error, "'$zz' is not a valid integer value");
-  EXPECT_EQ(Output(), "");
+  EXPECT_EQ(FolderEntries(dir.path()), Strings{"in.bmp"});  // blocks were written, then discarded
 
   // with the match gone the same texts convert, all the way through
   content[lateMatch] = 0;
@@ -203,7 +204,7 @@ TEST_F(RemoveHeaderTest, FailuresLeaveWhatTheyMust) {
       {"folder.bmp", "", "File access denied", "-"},
       {"taken.bmp", "", "File access denied", "-"},          // the output name is a folder
       {"taken.bmp", "no-folder", "Invalid filename", "-"},
-      {"", "", "I/O error 6", "bin"},                        // created, then the read fails
+      {"", "", "I/O error 6", "-"},                          // the read fails: nothing is kept
   };
   const std::size_t openBefore = OpenFileCount();
   for (const Row& row : rows) {
@@ -215,7 +216,8 @@ TEST_F(RemoveHeaderTest, FailuresLeaveWhatTheyMust) {
   EXPECT_EQ(ReadFile(dir / "missing.bin"), "keep me");
   EXPECT_FALSE(FileExists(dir / "x.bin"));
   EXPECT_FALSE(FileExists(dir / "folder.bin"));
-  EXPECT_EQ(ReadFile(dir / "bin"), "");
+  EXPECT_EQ(FolderEntries(dir.path()),
+            (Strings{"folder.bmp", "missing.bin", "taken.bin", "taken.bmp"}));
 }
 
 TEST_F(RemoveHeaderTest, NeverEmptiesItsOwnInput) {

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tarvo::testing {
 
@@ -40,6 +41,8 @@ class CurrentDirectory {
 void WriteFile(const std::string& path, const std::string& bytes);
 std::string ReadFile(const std::string& path);
 bool FileExists(const std::string& path);
+// The names in a folder, sorted: shows that a run left nothing behind.
+std::vector<std::string> FolderEntries(const std::string& folder);
 // Deterministic pseudo-random bytes.
 std::string SomeBytes(std::size_t count, std::uint32_t seed = 1);
 // Bytes from a list of numbers, for readable expected values.

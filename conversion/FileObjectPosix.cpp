@@ -5,61 +5,13 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
 #include <utility>
 
+#include "ErrnoResultCode.h"
 #include "Errors.h"
 #include "ResultCodes.h"
 
 namespace tarvo {
-namespace {
-
-// Longest path the system takes, terminator included; a longer one is refused
-// before any file is touched.
-constexpr std::size_t kMaxPathBytes = PATH_MAX;
-
-// Refuses a path the system could not be handed whole, before touching files.
-void CheckPathFits(const std::string& path) {
-  if (path.find('\0') != std::string::npos) throw IoError(result::kInvalidName);
-  if (path.size() >= kMaxPathBytes) throw IoError(result::kNameTooLong);
-}
-
-bool FolderExists(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  std::string folder;
-  if (slash == std::string::npos) {
-    folder = ".";
-  } else if (slash == 0) {
-    folder = "/";
-  } else {
-    folder = path.substr(0, slash);
-  }
-  struct stat info {};
-  return ::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
-}  // namespace
-
-int ResultCodeForErrno(int error, const std::string& path) {
-  switch (error) {
-    case ENOENT: return FolderExists(path) ? result::kFileNotFound : result::kPathNotFound;
-    case ENOTDIR: return result::kPathNotFound;
-    case EMFILE:
-    case ENFILE: return result::kTooManyOpenFiles;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-    case EISDIR: return result::kAccessDenied;
-    case EBADF: return result::kInvalidHandle;
-    case ETXTBSY: return result::kSharingViolation;
-    case ENOSPC:
-    case EDQUOT: return result::kDiskFull;
-    case EINVAL:
-    case EILSEQ: return result::kInvalidName;
-    case ENAMETOOLONG: return result::kNameTooLong;
-    default: return result::kUnmappedErrnoBase + error;
-  }
-}
 
 FileObject::FileObject(std::string path) : path_(std::move(path)) {}
 
@@ -91,6 +43,24 @@ void FileObject::Create() {
   if (fd < 0) throw IoError(ResultCodeForErrno(errno, path_));
   fd_ = fd;
   state_ = State::kReadWrite;
+}
+
+bool FileObject::CreateNew(std::optional<std::uint32_t> permissions) {
+  CheckPathFits(path_);
+  const int fd = ::open(path_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+  if (fd < 0) {
+    if (errno == EEXIST) return false;
+    throw IoError(ResultCodeForErrno(errno, path_));
+  }
+  if (permissions && ::fchmod(fd, static_cast<mode_t>(*permissions)) != 0) {
+    const int code = ResultCodeForErrno(errno, path_);
+    ::close(fd);
+    ::unlink(path_.c_str());
+    throw IoError(code);
+  }
+  fd_ = fd;
+  state_ = State::kReadWrite;
+  return true;
 }
 
 void FileObject::RequireOpen() const {
@@ -132,11 +102,6 @@ void FileObject::BlockWrite(const void* data, std::size_t count) {
   } while (left > 0);
 }
 
-void FileObject::Rewind() {
-  RequireOpen();
-  if (::lseek(fd_, 0, SEEK_SET) < 0) throw IoError(ResultCodeForErrno(errno, path_));
-}
-
 void FileObject::Close() {
   if (state_ == State::kClosed) throw IoError(result::kNotOpen);
   state_ = State::kClosed;
@@ -148,12 +113,6 @@ void FileObject::Close() {
 std::optional<FileIdentity> FileObject::Identity() const {
   struct stat info {};
   if (fd_ < 0 || ::fstat(fd_, &info) != 0) return std::nullopt;
-  return FileIdentity{info.st_dev, info.st_ino};
-}
-
-std::optional<FileIdentity> IdentityOfPath(const std::string& path) {
-  struct stat info {};
-  if (path.empty() || ::stat(path.c_str(), &info) != 0) return std::nullopt;
   return FileIdentity{info.st_dev, info.st_ino};
 }
 

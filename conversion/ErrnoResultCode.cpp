@@ -1,0 +1,60 @@
+#include "ErrnoResultCode.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <climits>
+
+#include "Errors.h"
+#include "ResultCodes.h"
+
+namespace tarvo {
+namespace {
+
+// Longest path the system takes, terminator included.
+constexpr std::size_t kMaxPathBytes = PATH_MAX;
+
+bool FolderExists(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  std::string folder;
+  if (slash == std::string::npos) {
+    folder = ".";
+  } else if (slash == 0) {
+    folder = "/";
+  } else {
+    folder = path.substr(0, slash);
+  }
+  struct stat info {};
+  return ::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+}  // namespace
+
+int ResultCodeForErrno(int error, const std::string& path) {
+  switch (error) {
+    case ENOENT: return FolderExists(path) ? result::kFileNotFound : result::kPathNotFound;
+    case ENOTDIR: return result::kPathNotFound;
+    case EMFILE:
+    case ENFILE: return result::kTooManyOpenFiles;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR: return result::kAccessDenied;
+    case EBADF: return result::kInvalidHandle;
+    case ETXTBSY: return result::kSharingViolation;
+    case ENOSPC:
+    case EDQUOT: return result::kDiskFull;
+    case EINVAL:
+    case EILSEQ: return result::kInvalidName;
+    case ENAMETOOLONG: return result::kNameTooLong;
+    default: return result::kUnmappedErrnoBase + error;
+  }
+}
+
+void CheckPathFits(const std::string& path) {
+  // A zero byte would make the system open a shorter, different name.
+  if (path.find('\0') != std::string::npos) throw IoError(result::kInvalidName);
+  if (path.size() >= kMaxPathBytes) throw IoError(result::kNameTooLong);
+}
+
+}  // namespace tarvo

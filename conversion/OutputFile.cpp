@@ -1,0 +1,79 @@
+#include "OutputFile.h"
+
+#include <cstdio>
+#include <random>
+#include <utility>
+
+#include "Errors.h"
+#include "ResultCodes.h"
+
+namespace tarvo {
+namespace {
+
+// Names to try for the temporary file before giving up: each is random, so
+// only a folder full of leftovers could take them all.
+constexpr int kTemporaryNameAttempts = 100;
+
+// A hidden name that says whose file it is, should one ever be left behind.
+std::string TemporaryName(std::mt19937_64& random) {
+  char name[40];
+  std::snprintf(name, sizeof name, ".tarvo-bmp-%08llx.tmp",
+                static_cast<unsigned long long>(random() & 0xFFFFFFFFu));
+  return name;
+}
+
+}  // namespace
+
+OutputFile::OutputFile(std::string path) : path_(std::move(path)) {}
+
+OutputFile::~OutputFile() {
+  if (IsOpen()) Discard();
+}
+
+void OutputFile::Create() {
+  target_ = InspectOutput(path_);
+  if (target_.kind == OutputTarget::Kind::kStream) {
+    file_.emplace(target_.path);
+    file_->Create();
+    return;
+  }
+  static thread_local std::mt19937_64 random{std::random_device{}()};
+  const std::string folder = FolderPart(target_.path);
+  for (int attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
+    file_.emplace(folder + TemporaryName(random));
+    if (file_->CreateNew(target_.permissions)) return;
+  }
+  file_.reset();
+  throw RefusedError("Cannot make a temporary file in the output folder: too many names taken");
+}
+
+void OutputFile::BlockWrite(const void* data, std::size_t count) {
+  if (!file_) throw IoError(result::kNotOpen);
+  file_->BlockWrite(data, count);
+}
+
+void OutputFile::Close() {
+  if (!file_) throw IoError(result::kNotOpen);
+  if (target_.kind == OutputTarget::Kind::kStream || !file_->IsOpen()) {
+    file_->Close();
+    return;
+  }
+  try {
+    file_->Close();
+    MoveOver(file_->path(), target_.path);
+  } catch (...) {
+    RemoveQuietly(file_->path());
+    throw;
+  }
+}
+
+void OutputFile::Discard() noexcept {
+  try {
+    file_->Close();
+  } catch (...) {
+    // The file is removed all the same; the failure that led here is the one to report.
+  }
+  if (target_.kind != OutputTarget::Kind::kStream) RemoveQuietly(file_->path());
+}
+
+}  // namespace tarvo
