@@ -3,9 +3,10 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 
+#include "form/ApplicationTitle.h"
+
 QString ApplicationTitle(const QString& executablePath) {
-  const QString name = QFileInfo(executablePath).fileName().section(u'.', 0, 0);
-  return name.left(1) + name.mid(1).toLower();
+  return QString::fromStdString(tarvo::form::ApplicationTitle(QFileInfo(executablePath).fileName().toStdString()));
 }
 
 QString ApplicationTitle() {

@@ -1,25 +1,21 @@
 #include "Main.h"
 
-#include <QFile>
+#include <QCoreApplication>
+#include <QDropEvent>
+#include <QFileInfo>
 #include <QFont>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QScreen>
 #include <QTextBlockFormat>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QUrl>
 #include <QWindow>
 
 #include <algorithm>
-#include <exception>
-#include <string>
-#include <string_view>
-
-#include "AddHeader.h"
-#include "ApplicationTitle.h"
-#include "ErrorBoxText.h"
-#include "RemoveHeader.h"
 
 TForm1* Form1 = nullptr;
 
@@ -57,16 +53,19 @@ void HoldMemoLines(QTextEdit& memo) {
   all.mergeBlockFormat(lines);
 }
 
-// Paths go to the conversions in the system's encoding for file names, the
-// other field texts in the local 8-bit encoding.
-std::string PathBytes(const QLineEdit& field) { return QFile::encodeName(field.text()).toStdString(); }
-std::string TextBytes(const QLineEdit& field) { return field.text().toLocal8Bit().toStdString(); }
+QString FromUtf8(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 
-// The status sink of a conversion: shows each text it sets in `label`.
-tarvo::StatusSink StatusLabel(QLabel& label) {
-  return [&label](std::string_view text) {
-    SetCaption(label, QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
-  };
+// The local file that a drag carries first, if any: what a drop gives the
+// group. Folders and anything not on the local disk are no file to convert.
+QString DraggedFile(const QMimeData* data) {
+  if (!data || !data->hasUrls()) return {};
+  const QList<QUrl> urls = data->urls();
+  if (urls.isEmpty() || !urls.front().isLocalFile()) return {};
+  const QUrl& url = urls.front();
+  const QString path = url.toLocalFile();
+  return QFileInfo(path).isDir() ? QString() : path;
 }
 
 }  // namespace
@@ -74,7 +73,13 @@ tarvo::StatusSink StatusLabel(QLabel& label) {
 TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   SubstituteSongFont();
   setupUi(this);
+  dialog_ = std::make_unique<FormOpenDialog>(*OpenDialog1, *this);
+  form_ = std::make_unique<tarvo::form::TarvoForm>(
+      static_cast<tarvo::form::FormView&>(*this), *dialog_,
+      QFileInfo(QCoreApplication::applicationFilePath()).fileName().toStdString());
   HoldMemoLines(*Memo1);
+  AcceptFileDrops(*GroupBox1);
+  AcceptFileDrops(*GroupBox2);
   // A single fixed frame: Main.ui fixes the size; the title bar offers
   // minimise and close, no maximise.
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -91,85 +96,77 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   }
 }
 
-// The one way out of a handler for a failure: the error box, with the
-// failure's message and the application title, owned by the window. The
-// handler has ended; fields and labels keep what they show.
-void TForm1::ReportFailures(const std::function<void()>& handler) {
-  QString text;
-  try {
-    handler();
-    return;
-  } catch (const std::exception& error) {
-    text = QString::fromLocal8Bit(tarvo::ErrorBoxText(error.what()));
-  } catch (...) {
-    text = QString::fromLocal8Bit(tarvo::ErrorBoxText("Unknown error"));
+TForm1::~TForm1() = default;
+
+// Main.ui lets the group boxes take drops; a drop on a control inside one is
+// the group's too, and the path fields would otherwise take a file's URL as
+// text. Other drags (text onto a field) go their usual way.
+void TForm1::AcceptFileDrops(QWidget& group) {
+  group.installEventFilter(this);
+  for (QLineEdit* field : group.findChildren<QLineEdit*>()) field->installEventFilter(this);
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  const QEvent::Type type = event->type();
+  if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop)
+    return QWidget::eventFilter(watched, event);
+  auto* drop = static_cast<QDropEvent*>(event);
+  const QString path = DraggedFile(drop->mimeData());
+  if (path.isEmpty()) return QWidget::eventFilter(watched, event);
+  drop->acceptProposedAction();
+  if (type == QEvent::Drop) {
+    const auto* widget = qobject_cast<QWidget*>(watched);
+    if (widget == GroupBox1 || GroupBox1->isAncestorOf(widget)) {
+      form_->GroupBox1DropFile(path.toStdString());
+    } else {
+      form_->GroupBox2DropFile(path.toStdString());
+    }
   }
-  QMessageBox box(QMessageBox::Critical, ApplicationTitle(), text, QMessageBox::Ok, this);
+  return true;
+}
+
+QLineEdit* TForm1::FieldEdit(tarvo::form::Field field) const {
+  using tarvo::form::Field;
+  switch (field) {
+    case Field::kEdit1: return Edit1;
+    case Field::kEdit2: return Edit2;
+    case Field::kEdit3: return Edit3;
+    case Field::kEdit4: return Edit4;
+    case Field::kEdit5: return Edit5;
+    case Field::kEdit6: return Edit6;
+  }
+  return nullptr;
+}
+
+std::string TForm1::Text(tarvo::form::Field field) const { return FieldEdit(field)->text().toStdString(); }
+
+// setText emits textChanged when the text differs, which runs the field's
+// change handler as typing does.
+void TForm1::SetText(tarvo::form::Field field, std::string_view text) { FieldEdit(field)->setText(FromUtf8(text)); }
+
+bool TForm1::CheckBox1Checked() const { return CheckBox1->isChecked(); }
+
+void TForm1::SetStatus(tarvo::form::StatusLabel label, std::string_view text) {
+  SetCaption(label == tarvo::form::StatusLabel::kLabel4 ? *Label4 : *Label6, FromUtf8(text));
+}
+
+// The error box, owned by the window; afterwards the window is active again
+// and the focus back where it was, whether or not a window manager sees to it.
+void TForm1::ShowErrorBox(std::string_view caption, std::string_view text) {
+  QMessageBox box(QMessageBox::Critical, FromUtf8(caption), FromUtf8(text), QMessageBox::Ok, this);
   box.setTextFormat(Qt::PlainText);
   box.exec();
-  ReturnFromDialog();
+  activateWindow();
 }
 
-// Button1Click and Button3Click: clear the group's status label, run the
-// dialog with the group's filter, and put a confirmed choice into the
-// group's path field (whose change handler then clears the label again).
-void TForm1::ChooseFile(QLabel* status, const QString& filter, QLineEdit* pathField) {
-  SetCaption(*status, {});
-  OpenDialog1->SetFilter(filter);
-  const bool chosen = OpenDialog1->Execute();
-  ReturnFromDialog();
-  if (chosen) pathField->setText(OpenDialog1->FileName());
-}
-
-// After a modal dialog the window is active again and the focus back where
-// it was, whether or not a window manager sees to that.
-void TForm1::ReturnFromDialog() { activateWindow(); }
-
-void TForm1::Button1Click() {
-  ReportFailures([this] { ChooseFile(Label4, QStringLiteral("BIN文件|*.bin"), Edit1); });
-}
-
-void TForm1::Button2Click() {
-  ReportFailures([this] {
-    tarvo::AddHeader({PathBytes(*Edit1), TextBytes(*Edit2), TextBytes(*Edit3)}, StatusLabel(*Label4));
-  });
-}
-
-void TForm1::Button3Click() {
-  ReportFailures([this] { ChooseFile(Label6, QStringLiteral("BMP文件|*.BMP"), Edit4); });
-}
-
-void TForm1::Button4Click() {
-  ReportFailures([this] {
-    tarvo::RemoveHeader({PathBytes(*Edit4), CheckBox1->isChecked(), TextBytes(*Edit5), TextBytes(*Edit6)},
-                        StatusLabel(*Label6));
-  });
-}
-
-void TForm1::Edit1Change() {
-  ReportFailures([this] { SetCaption(*Label4, {}); });
-}
-
-void TForm1::Edit2Change() {
-  ReportFailures([this] { SetCaption(*Label4, {}); });
-}
-
-void TForm1::Edit3Change() {
-  ReportFailures([this] { SetCaption(*Label4, {}); });
-}
-
-void TForm1::Edit4Change() {
-  ReportFailures([this] { SetCaption(*Label6, {}); });
-}
-
-void TForm1::Edit5Change() {
-  ReportFailures([this] { SetCaption(*Label6, {}); });
-}
-
-void TForm1::Edit6Change() {
-  ReportFailures([this] { SetCaption(*Label6, {}); });
-}
-
-void TForm1::CheckBox1Click() {
-  ReportFailures([this] { SetCaption(*Label6, {}); });
-}
+void TForm1::Button1Click() { form_->Button1Click(); }
+void TForm1::Button2Click() { form_->Button2Click(); }
+void TForm1::Button3Click() { form_->Button3Click(); }
+void TForm1::Button4Click() { form_->Button4Click(); }
+void TForm1::Edit1Change() { form_->Edit1Change(); }
+void TForm1::Edit2Change() { form_->Edit2Change(); }
+void TForm1::Edit3Change() { form_->Edit3Change(); }
+void TForm1::Edit4Change() { form_->Edit4Change(); }
+void TForm1::Edit5Change() { form_->Edit5Change(); }
+void TForm1::Edit6Change() { form_->Edit6Change(); }
+void TForm1::CheckBox1Click() { form_->CheckBox1Click(); }

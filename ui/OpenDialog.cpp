@@ -78,11 +78,20 @@ bool TOpenDialog::Execute() {
   CloseNameCompleter();
   const QStringList chosen = selectedFiles();
   if (!confirmed || chosen.size() != 1) return false;
-  const QString& path = chosen.front();
-  if (QFile::encodeName(path).size() > kMaxPathBytes) return false;
-
-  fileName_ = path;
+  if (!Take(chosen.front())) return false;
   filterIndex_ = static_cast<int>(entries.indexOf(selectedNameFilter())) + 1;
+  return true;
+}
+
+bool TOpenDialog::Confirm(const QString& path) {
+  if (QFileInfo(path).isDir()) return false;  // the dialog opens a folder rather than return it
+  return Take(QFileInfo(path).absoluteFilePath());
+}
+
+// A confirmed full path becomes FileName() and its folder the current directory.
+bool TOpenDialog::Take(const QString& path) {
+  if (QFile::encodeName(path).size() > kMaxPathBytes) return false;
+  fileName_ = path;
   QDir::setCurrent(QFileInfo(path).absolutePath());
   return true;
 }
@@ -119,4 +128,20 @@ void TOpenDialog::CloseNameCompleter() {
   if (QCompleter* completer = box->completer()) {
     if (completer->popup()) completer->popup()->hide();
   }
+}
+
+void FormOpenDialog::SetFilter(std::string_view filter) {
+  dialog_.SetFilter(QString::fromUtf8(filter.data(), static_cast<qsizetype>(filter.size())));
+}
+
+bool FormOpenDialog::Execute() {
+  const bool chosen = dialog_.Execute();
+  owner_.activateWindow();  // whether or not a window manager sees to it
+  return chosen;
+}
+
+std::string FormOpenDialog::FileName() const { return dialog_.FileName().toStdString(); }
+
+bool FormOpenDialog::Confirm(std::string_view path) {
+  return dialog_.Confirm(QString::fromUtf8(path.data(), static_cast<qsizetype>(path.size())));
 }

@@ -7,6 +7,11 @@
 #include <QFileDialog>
 #include <QString>
 
+#include <string>
+#include <string_view>
+
+#include "form/OpenFileDialog.h"
+
 // No Q_OBJECT on purpose: QFileDialog keeps the platform's native dialog only
 // for classes without their own meta-object, and Windows is to get its own.
 class TOpenDialog : public QFileDialog {
@@ -28,11 +33,34 @@ class TOpenDialog : public QFileDialog {
   // returns false.
   bool Execute();
 
+  // Takes `path`, a file dropped on the window, as a confirmed choice:
+  // FileName() becomes its full path and the current directory its folder.
+  // A folder, or a path longer than the system takes, changes nothing and
+  // gives false.
+  bool Confirm(const QString& path);
+
  private:
+  bool Take(const QString& path);
   void PrefillNameBox();
   void PlaceOnActiveScreen();
   void CloseNameCompleter();
 
   QString fileName_;
   int filterIndex_ = 1;  // the type-list entry chosen last, counted from 1
+};
+
+// TOpenDialog as the form library sees it, with UTF-8 paths. After the
+// dialog closes, `owner` is the active window again.
+class FormOpenDialog final : public tarvo::form::OpenFileDialog {
+ public:
+  FormOpenDialog(TOpenDialog& dialog, QWidget& owner) : dialog_(dialog), owner_(owner) {}
+
+  void SetFilter(std::string_view filter) override;
+  bool Execute() override;
+  std::string FileName() const override;
+  bool Confirm(std::string_view path) override;
+
+ private:
+  TOpenDialog& dialog_;
+  QWidget& owner_;
 };

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QTextEdit>
 #include <QAbstractTextDocumentLayout>
 #include <QPushButton>
@@ -23,7 +24,11 @@
 #include <QTextBlock>
 #include <QtTest>
 
+#include <private/qguiapplication_p.h>
 #include <private/qobject_p.h>
+#include <qpa/qplatformdrag.h>
+#include <qpa/qplatformintegration.h>
+#include <qpa/qwindowsysteminterface.h>
 
 #include <functional>
 #include <memory>
@@ -143,6 +148,8 @@ class WindowTest : public QObject {
   void conversions();
   void errorBox_data();
   void errorBox();
+  void fileDrops_data();
+  void fileDrops();
   void iconIs32By32In16Colours();
 
  private:
@@ -665,6 +672,61 @@ void WindowTest::errorBox() {
   QCOMPARE(Inputs(form), inputs);
   QVERIFY(form.isEnabled());
   QTRY_COMPARE(FocusName(), button);
+}
+
+void WindowTest::fileDrops_data() {
+  QTest::addColumn<QString>("file");      // under in/, made by the test; empty: the folder in/ itself
+  QTest::addColumn<QPoint>("at");         // in the window
+  QTest::addColumn<QString>("field");     // the path field that takes it; empty: none
+  QTest::addColumn<QString>("label");     // the status label that clears with it
+  // A file dropped anywhere on a group, fields and labels included.
+  QTest::newRow("on GroupBox1's free space") << "pic.bin" << QPoint(48, 78) << "Edit1" << "Label4";
+  QTest::newRow("on Edit1, which takes text drops") << "pic.bin" << QPoint(150, 38) << "Edit1" << "Label4";
+  QTest::newRow("on Label2 in GroupBox1") << "pic.bin" << QPoint(40, 62) << "Edit1" << "Label4";
+  QTest::newRow("Chinese name on GroupBox2") << "界面图片.bmp" << QPoint(250, 150) << "Edit4" << "Label6";
+  QTest::newRow("on Edit5 in GroupBox2") << "art.bmp" << QPoint(74, 166) << "Edit4" << "Label6";
+  // Outside the groups, or not a file: nothing changes.
+  QTest::newRow("on Memo1") << "pic.bin" << QPoint(100, 250) << "" << "";
+  QTest::newRow("a folder on GroupBox1") << "" << QPoint(48, 78) << "" << "";
+}
+
+// Drops come the way the platform delivers them: a drag entering the window
+// at a point, then the drop there.
+void WindowTest::fileDrops() {
+  QFETCH(QString, file);
+  QFETCH(QPoint, at);
+  QFETCH(QString, field);
+  QFETCH(QString, label);
+  if (!QGuiApplicationPrivate::platformIntegration()->drag()) QSKIP("this Qt platform has no drag and drop");
+  const QString path = work_->filePath(QStringLiteral("in/") + file);
+  if (!file.isEmpty()) WriteFile(path, Pixels(2, 3));
+  TForm1 form;
+  ShowActive(form);
+  form.Label4->setText(kAddHeaderDone);
+  form.Label6->setText(kRemoveHeaderDone);
+  const QStringList before = Inputs(form);
+
+  // As file managers offer it: the URL, and the same as text.
+  const QUrl url = QUrl::fromLocalFile(file.isEmpty() ? work_->filePath(QStringLiteral("in")) : path);
+  QMimeData data;
+  data.setUrls({url});
+  data.setText(url.toString());
+  const QPlatformDragQtResponse entered = QWindowSystemInterface::handleDrag(
+      form.windowHandle(), &data, at, Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, Qt::LeftButton, {});
+  QCOMPARE(entered.isAccepted(), !field.isEmpty());
+  const QPlatformDropQtResponse dropped = QWindowSystemInterface::handleDrop(
+      form.windowHandle(), &data, at, Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, Qt::LeftButton, {});
+  QCOMPARE(dropped.isAccepted(), !field.isEmpty());
+
+  QStringList expected = before;
+  if (!field.isEmpty()) expected[field == QLatin1String("Edit1") ? 0 : 3] = path;
+  QCOMPARE(Inputs(form), expected);
+  QCOMPARE(form.Label4->text(), label == QLatin1String("Label4") ? QString() : kAddHeaderDone);
+  QCOMPARE(form.Label6->text(), label == QLatin1String("Label6") ? QString() : kRemoveHeaderDone);
+  // As a choice confirmed in the dialog: the current directory is the file's
+  // folder, and the dialog opens on it next time.
+  QCOMPARE(QDir::currentPath(), work_->filePath(field.isEmpty() ? QStringLiteral("out") : QStringLiteral("in")));
+  QCOMPARE(form.OpenDialog1->FileName(), field.isEmpty() ? QString() : path);
 }
 
 void WindowTest::iconIs32By32In16Colours() {
