@@ -55,6 +55,13 @@ TempDir::TempDir() {
 
 TempDir::~TempDir() {
   std::error_code ignored;
+#ifdef _WIN32
+  // Windows deletes no file with the read-only attribute.
+  for (auto it = fs::recursive_directory_iterator(PathOf(path_), ignored); it != fs::recursive_directory_iterator();
+       it.increment(ignored)) {
+    ::SetFileAttributesW(it->path().c_str(), FILE_ATTRIBUTE_NORMAL);
+  }
+#endif
   fs::permissions(PathOf(path_), fs::perms::owner_all, fs::perm_options::add, ignored);
   fs::remove_all(PathOf(path_), ignored);
 }
@@ -85,6 +92,8 @@ bool FileExists(const std::string& path) {
   std::error_code ignored;
   return fs::exists(fs::symlink_status(PathOf(path), ignored));
 }
+
+void MakeFolder(const std::string& path) { fs::create_directory(PathOf(path)); }
 
 std::vector<std::string> FolderEntries(const std::string& folder) {
   std::vector<std::string> names;

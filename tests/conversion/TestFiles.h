@@ -41,6 +41,8 @@ class CurrentDirectory {
 void WriteFile(const std::string& path, const std::string& bytes);
 std::string ReadFile(const std::string& path);
 bool FileExists(const std::string& path);
+// Makes the folder `path` (UTF-8, whatever the platform).
+void MakeFolder(const std::string& path);
 // The names in a folder, sorted: shows that a run left nothing behind.
 std::vector<std::string> FolderEntries(const std::string& folder);
 // Deterministic pseudo-random bytes.
