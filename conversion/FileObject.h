@@ -13,6 +13,16 @@
 
 namespace tarvo {
 
+// The system's handle of an open file: a file descriptor on POSIX, a HANDLE
+// on Windows.
+#ifdef _WIN32
+using NativeHandle = void*;
+inline constexpr NativeHandle kNoHandle = nullptr;
+#else
+using NativeHandle = int;
+inline constexpr NativeHandle kNoHandle = -1;
+#endif
+
 class FileObject {
  public:
   explicit FileObject(std::string path);
@@ -54,7 +64,7 @@ class FileObject {
 
   std::string path_;
   State state_ = State::kClosed;
-  int fd_ = -1;  // -1 while open on the empty path: no file behind it
+  NativeHandle handle_ = kNoHandle;  // none while open on the empty path: no file behind it
 };
 
 }  // namespace tarvo

@@ -16,7 +16,7 @@ namespace tarvo {
 FileObject::FileObject(std::string path) : path_(std::move(path)) {}
 
 FileObject::~FileObject() {
-  if (fd_ >= 0) ::close(fd_);
+  if (handle_ != kNoHandle) ::close(handle_);
 }
 
 void FileObject::OpenForReading() {
@@ -33,7 +33,7 @@ void FileObject::OpenForReading() {
     ::close(fd);
     throw IoError(code);
   }
-  fd_ = fd;
+  handle_ = fd;
   state_ = State::kReading;
 }
 
@@ -41,7 +41,7 @@ void FileObject::Create() {
   CheckPathFits(path_);
   const int fd = ::open(path_.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666);
   if (fd < 0) throw IoError(ResultCodeForErrno(errno, path_));
-  fd_ = fd;
+  handle_ = fd;
   state_ = State::kReadWrite;
 }
 
@@ -58,27 +58,27 @@ bool FileObject::CreateNew(std::optional<std::uint32_t> permissions) {
     ::unlink(path_.c_str());
     throw IoError(code);
   }
-  fd_ = fd;
+  handle_ = fd;
   state_ = State::kReadWrite;
   return true;
 }
 
 void FileObject::RequireOpen() const {
   if (state_ == State::kClosed) throw IoError(result::kNotOpen);
-  if (fd_ < 0) throw IoError(result::kInvalidHandle);
+  if (handle_ == kNoHandle) throw IoError(result::kInvalidHandle);
 }
 
 std::int64_t FileObject::Size() {
   RequireOpen();
   struct stat info {};
-  if (::fstat(fd_, &info) != 0) throw IoError(ResultCodeForErrno(errno, path_));
+  if (::fstat(handle_, &info) != 0) throw IoError(ResultCodeForErrno(errno, path_));
   return static_cast<std::int64_t>(info.st_size);
 }
 
 std::size_t FileObject::BlockRead(void* buffer, std::size_t count) {
   RequireOpen();
   for (;;) {
-    const ssize_t got = ::read(fd_, buffer, count);
+    const ssize_t got = ::read(handle_, buffer, count);
     if (got >= 0) return static_cast<std::size_t>(got);
     if (errno != EINTR) throw IoError(ResultCodeForErrno(errno, path_));
   }
@@ -90,7 +90,7 @@ void FileObject::BlockWrite(const void* data, std::size_t count) {
   const char* next = static_cast<const char*>(data);
   std::size_t left = count;
   do {
-    const ssize_t done = ::write(fd_, next, left);
+    const ssize_t done = ::write(handle_, next, left);
     if (done < 0) {
       if (errno == EINTR) continue;
       throw IoError(ResultCodeForErrno(errno, path_));
@@ -105,14 +105,14 @@ void FileObject::BlockWrite(const void* data, std::size_t count) {
 void FileObject::Close() {
   if (state_ == State::kClosed) throw IoError(result::kNotOpen);
   state_ = State::kClosed;
-  if (fd_ < 0) return;  // the empty path holds no handle
-  const int fd = std::exchange(fd_, -1);
+  if (handle_ == kNoHandle) return;  // the empty path holds no handle
+  const int fd = std::exchange(handle_, kNoHandle);
   if (::close(fd) != 0 && errno != EINTR) throw IoError(result::kCloseRefused);
 }
 
 std::optional<FileIdentity> FileObject::Identity() const {
   struct stat info {};
-  if (fd_ < 0 || ::fstat(fd_, &info) != 0) return std::nullopt;
+  if (handle_ == kNoHandle || ::fstat(handle_, &info) != 0) return std::nullopt;
   return FileIdentity{info.st_dev, info.st_ino};
 }
 

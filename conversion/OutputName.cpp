@@ -2,18 +2,18 @@
 
 #include <algorithm>
 
+#include "PathDelimiters.h"
+
 namespace tarvo {
 
-// Paths are UTF-8 byte strings here; "/" never occurs inside a multi-byte
-// character, so a plain backwards scan finds the last delimiter.
-inline constexpr char kPathDelimiter = '/';
 // Length of the extension that is cut off and replaced.
 inline constexpr std::size_t kExtensionLength = 3;
 
 std::string OutputName(std::string_view inputPath, std::string_view extension) {
-  const std::size_t slash = inputPath.rfind(kPathDelimiter);
+  // Paths are UTF-8, so a plain backwards scan finds the last delimiter.
+  const std::size_t delimiter = inputPath.find_last_of(kPathDelimiters);
   std::string_view fileName =
-      slash == std::string_view::npos ? inputPath : inputPath.substr(slash + 1);
+      delimiter == std::string_view::npos ? inputPath : inputPath.substr(delimiter + 1);
   fileName.remove_suffix(std::min(kExtensionLength, fileName.size()));
   std::string name(fileName);
   name += extension;

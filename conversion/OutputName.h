@@ -9,7 +9,7 @@ inline constexpr std::string_view kBmpExtension = "bmp";  // add header writes t
 inline constexpr std::string_view kBinExtension = "bin";  // remove header writes these
 
 // The output file's name for an input path: the file-name part (after the
-// last "/"), with its last three bytes replaced by `extension`. The bytes cut
+// last delimiter: "/", and on Windows also "\" and ":"), with its last three bytes replaced by `extension`. The bytes cut
 // need not be an extension ("photo.jpeg" -> "photo.jbmp"); a name of three
 // bytes or fewer leaves the bare extension. Never carries a folder.
 std::string OutputName(std::string_view inputPath, std::string_view extension);

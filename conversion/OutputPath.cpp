@@ -2,12 +2,13 @@
 
 #include "Errors.h"
 #include "FileSystem.h"
+#include "PathDelimiters.h"
 
 namespace tarvo {
 
 std::string OutputPath(std::string_view folder, std::string_view name) {
   std::string path(folder);
-  if (!path.empty() && path.back() != '/') path += '/';
+  if (!path.empty() && !IsPathDelimiter(path.back())) path += kFolderSeparator;
   path += name;
   return path;
 }

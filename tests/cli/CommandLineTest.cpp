@@ -1,9 +1,16 @@
 // Runs the real tarvo-bmp-cli binary and checks its lines, streams and exit
 // codes.
-#include <fcntl.h>
 #include <gtest/gtest.h>
+
+#ifdef _WIN32
+#include <windows.h>
+
+#include "WidePath.h"
+#else
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <filesystem>
 #include <string>
@@ -23,6 +30,70 @@ struct CliResult {
   std::string err;
 };
 
+#ifdef _WIN32
+// One argument as the program's startup code splits the command line again:
+// quoted when it is empty or holds blanks or quotes, backslashes doubled
+// only where a quote follows them.
+std::wstring Quoted(const std::wstring& arg) {
+  if (!arg.empty() && arg.find_first_of(L" \t\n\"") == std::wstring::npos) return arg;
+  std::wstring quoted = L"\"";
+  std::size_t backslashes = 0;
+  for (const wchar_t c : arg) {
+    if (c == L'\\') {
+      ++backslashes;
+      continue;
+    }
+    quoted.append(c == L'"' ? 2 * backslashes + 1 : backslashes, L'\\');
+    backslashes = 0;
+    quoted += c;
+  }
+  quoted.append(2 * backslashes, L'\\');
+  return quoted + L"\"";
+}
+
+HANDLE InheritableFile(const std::string& path) {
+  SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+  const HANDLE file = ::CreateFileW(WidePath(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit,
+                                    CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) throw std::runtime_error("cannot make " + path);
+  return file;
+}
+
+// Runs the command line in `folder` with `args`, stdout and stderr to files.
+CliResult RunCli(const std::string& folder, const std::vector<std::string>& args) {
+  TempDir streams;
+  const std::string outPath = streams / "out";
+  const std::string errPath = streams / "err";
+  CliResult result;
+  {
+    const HANDLE out = InheritableFile(outPath);
+    const HANDLE err = InheritableFile(errPath);
+    const std::wstring program = WidePath(TARVO_CLI_PATH);
+    std::wstring commandLine = Quoted(program);
+    for (const std::string& arg : args) commandLine += L" " + Quoted(WidePath(arg));
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdOutput = out;
+    startup.hStdError = err;
+    PROCESS_INFORMATION process{};
+    const BOOL started = ::CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE,
+                                          CREATE_NO_WINDOW, nullptr, WidePath(folder).c_str(), &startup,
+                                          &process);
+    ::CloseHandle(out);
+    ::CloseHandle(err);
+    if (!started) throw std::runtime_error("cannot start " TARVO_CLI_PATH);
+    ::WaitForSingleObject(process.hProcess, INFINITE);
+    DWORD exitCode = 0;
+    if (::GetExitCodeProcess(process.hProcess, &exitCode)) result.exitCode = static_cast<int>(exitCode);
+    ::CloseHandle(process.hThread);
+    ::CloseHandle(process.hProcess);
+  }
+  result.out = ReadFile(outPath);
+  result.err = ReadFile(errPath);
+  return result;
+}
+#else
 // Runs the command line in `folder` with `args`, stdout and stderr to files.
 CliResult RunCli(const std::string& folder, const std::vector<std::string>& args) {
   TempDir streams;
@@ -49,6 +120,7 @@ CliResult RunCli(const std::string& folder, const std::vector<std::string>& args
   result.err = ReadFile(errPath);
   return result;
 }
+#endif
 
 class CommandLineTest : public ::testing::Test {
  protected:
@@ -90,6 +162,22 @@ TEST_F(CommandLineTest, BothConversionsWithTheirOptions) {
   // the default colours, recolouring only when asked
   result = Run({"remove-header", "out/p.bmp", "--recolour"});
   EXPECT_EQ(ReadFile(dir / "p.bin"), Bytes({0xFF, 0, 0xFF, 9, 1, 2, 3, 4}));
+}
+
+TEST_F(CommandLineTest, ChineseNamesGoInAndComeOutAsTheyAre) {
+  const std::string pixels = SomeBytes(8);
+  WriteFile(dir / "图片.bin", pixels);
+  MakeFolder(dir / "输出");
+  CliResult result = Run({"add-header", "--width=2", "--height=1", "--output-dir", "输出", "图片.bin"});
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(result.out, "图片.bin: 加文件头结束！\n");
+  EXPECT_EQ(ReadFile(dir / "输出/图片.bmp"), BmpHeader(2, 1, 8) + pixels + Bytes({0, 0}));
+
+  result = Run({"remove-header", "输出/图片.bmp", "缺少的.bmp"});
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_EQ(result.out, "输出/图片.bmp: 删减文件头成功！\n");
+  EXPECT_EQ(result.err, "缺少的.bmp: File not found.\n");
+  EXPECT_EQ(ReadFile(dir / "图片.bin"), pixels);
 }
 
 TEST_F(CommandLineTest, TextsAreHandedOverExactlyAsGiven) {

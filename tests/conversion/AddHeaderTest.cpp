@@ -1,7 +1,6 @@
 #include "AddHeader.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 
@@ -162,6 +161,9 @@ TEST_F(AddHeaderTest, RunningTwiceRewritesTheSameOutput) {
   EXPECT_EQ(first.size(), 16u + 56);
 }
 
+// Symbolic links and /dev/full as POSIX has them; the Windows counterparts
+// are in FileObjectWin32Test.
+#ifndef _WIN32
 TEST_F(AddHeaderTest, NeverWritesOverItsOwnInput) {
   const std::string pixels = SomeBytes(8);
   std::filesystem::create_directory(dir / "in");
@@ -191,12 +193,14 @@ TEST_F(AddHeaderTest, NeverWritesOverItsOwnInput) {
   EXPECT_TRUE(std::filesystem::is_symlink(dir / "p.bmp"));
 }
 
+#endif
+
 TEST_F(AddHeaderTest, APictureTooLargeForTheSizeFieldsIsRefusedBeforeWriting) {
   // A sparse file whose size matches the picture but does not fit 32 bits.
   const std::uint64_t size = kMaxPixelBytes + 1;  // 4294967240, a whole number of pixels
   ASSERT_EQ(size % 4, 0u);
   WriteFile(dir / "huge.bin", "");
-  ASSERT_EQ(::truncate((dir / "huge.bin").c_str(), static_cast<off_t>(size)), 0);
+  std::filesystem::resize_file(dir / "huge.bin", size);
   WriteFile(dir / "huge.bmp", "keep me");
   const Outcome outcome = RunAddHeader({"huge.bin", std::to_string(size / 4), "1"});
   EXPECT_EQ(outcome.error, "Picture too large for a BMP file: at most 4294967239 pixel bytes fit");
@@ -204,6 +208,7 @@ TEST_F(AddHeaderTest, APictureTooLargeForTheSizeFieldsIsRefusedBeforeWriting) {
   EXPECT_EQ(ReadFile(dir / "huge.bmp"), "keep me");
 }
 
+#ifndef _WIN32
 TEST_F(AddHeaderTest, AFullDiskIsReportedNotTruncatedIntoSuccess) {
   WriteFile(dir / "p.bin", SomeBytes(4096));
   std::filesystem::create_symlink("/dev/full", dir / "p.bmp");
@@ -211,6 +216,8 @@ TEST_F(AddHeaderTest, AFullDiskIsReportedNotTruncatedIntoSuccess) {
   EXPECT_EQ(outcome.error, "I/O error 112");
   EXPECT_EQ(outcome.statuses, Strings{});
 }
+
+#endif
 
 }  // namespace
 }  // namespace tarvo

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "OutputPath.h"
 #include "TestFiles.h"
 
 namespace tarvo {
@@ -25,9 +26,19 @@ const Row kRows[] = {
     {"", kBinExtension, "bin"},
     {"pics/", kBmpExtension, "bmp"},
     {"/", kBmpExtension, "bmp"},
+#ifdef _WIN32
+    // "\", "/" and ":" all delimit
+    {"D:\\图片\\logo.bin", kBmpExtension, "logo.bmp"},
+    {"C:a.bin", kBmpExtension, "a.bmp"},
+    {"pics\\", kBmpExtension, "bmp"},
+    {"a\\b/c.bin", kBmpExtension, "c.bmp"},
+    {"a/b\\c.bin", kBmpExtension, "c.bmp"},
+    {"dir\\x:y.bin", kBmpExtension, "y.bmp"},
+#else
     // "\" and ":" are ordinary name characters here
     {"D:\\pics\\a.bin", kBmpExtension, "D:\\pics\\a.bmp"},
     {"C:a.bin", kBmpExtension, "C:a.bmp"},
+#endif
     {"c:/pics/a.bin", kBmpExtension, "a.bmp"},
     // the cut counts bytes, so it can split a multi-byte character
     {"dir/图", kBmpExtension, "bmp"},
@@ -47,6 +58,27 @@ TEST_P(OutputNameTest, ReplacesTheLastThreeBytesOfTheFileName) {
 
 INSTANTIATE_TEST_SUITE_P(Rows, OutputNameTest, ::testing::ValuesIn(kRows),
                          [](const auto& info) { return testing::RowName(info.index, info.param.path); });
+
+TEST(OutputPathTest, JoinsTheFolderAndTheNameWithTheSystemsSeparator) {
+  struct PathRow {
+    std::string_view folder, expected;
+  };
+  const PathRow rows[] = {
+      {"", "a.bmp"},
+#ifdef _WIN32
+      {"out", "out\\a.bmp"},
+      {"out\\", "out\\a.bmp"},
+      {"out/", "out/a.bmp"},
+      {"C:", "C:a.bmp"},  // drive C's current folder
+#else
+      {"out", "out/a.bmp"},
+      {"out/", "out/a.bmp"},
+      {"out\\", "out\\/a.bmp"},
+      {"C:", "C:/a.bmp"},
+#endif
+  };
+  for (const PathRow& row : rows) EXPECT_EQ(OutputPath(row.folder, "a.bmp"), row.expected) << row.folder;
+}
 
 }  // namespace
 }  // namespace tarvo

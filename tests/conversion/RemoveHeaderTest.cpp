@@ -1,7 +1,9 @@
 #include "RemoveHeader.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 #include <filesystem>
 
@@ -63,7 +65,7 @@ TEST_F(RemoveHeaderTest, TheWorkedExampleGivesBackItsEightPixelBytes) {
 }
 
 TEST_F(RemoveHeaderTest, CutsFiftyFourInFrontAndTwoBehindWhateverTheSize) {
-  for (std::size_t size : {0ul, 1ul, 55ul, 56ul, 57ul, 58ul, 61ul, 4096ul + 1, kBlock - 1, kBlock,
+  for (std::size_t size : std::initializer_list<std::size_t>{0, 1, 55, 56, 57, 58, 61, 4096 + 1, kBlock - 1, kBlock,
                            kBlock + 1, kBlock + 2, kBlock + 55, 2 * kBlock + 3, 3 * kBlock + 57}) {
     const std::string content = SomeBytes(size, static_cast<std::uint32_t>(size));
     const Outcome outcome = Run(content);
@@ -77,7 +79,7 @@ TEST_F(RemoveHeaderTest, CutsFiftyFourInFrontAndTwoBehindWhateverTheSize) {
 }
 
 TEST_F(RemoveHeaderTest, RoundTripIsByteIdenticalAroundTheBlockSizeAndPastIt) {
-  for (std::size_t size : {0ul, 4ul, kBlock - 60, kBlock - 56, kBlock - 52, kBlock, kBlock + 4,
+  for (std::size_t size : std::initializer_list<std::size_t>{0, 4, kBlock - 60, kBlock - 56, kBlock - 52, kBlock, kBlock + 4,
                            3 * kBlock + 400}) {
     const std::string raw = SomeBytes(size, static_cast<std::uint32_t>(size) + 1);
     WriteFile(dir / "pic.bin", raw);
@@ -220,6 +222,9 @@ TEST_F(RemoveHeaderTest, FailuresLeaveWhatTheyMust) {
             (Strings{"folder.bmp", "missing.bin", "taken.bin", "taken.bmp"}));
 }
 
+// Symbolic links, /dev/full and file modes as POSIX has them; the Windows
+// counterparts are in FileObjectWin32Test.
+#ifndef _WIN32
 TEST_F(RemoveHeaderTest, NeverEmptiesItsOwnInput) {
   const std::string content = SomeBytes(200);
   std::filesystem::create_directory(dir / "in");
@@ -264,6 +269,8 @@ TEST_F(RemoveHeaderTest, AReadOnlyOutputIsAccessDeniedWithTheInputClosed) {
   EXPECT_EQ(ReadFile(dir / "p.bin"), "keep me");
   EXPECT_EQ(ReadFile(dir / "q.bin"), SomeBytes(100).substr(54, 44));
 }
+
+#endif
 
 }  // namespace
 }  // namespace tarvo

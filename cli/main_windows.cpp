@@ -1,0 +1,22 @@
+// Windows entry: the arguments arrive as UTF-16 (wmain) and go on as UTF-8,
+// so any file name the system can hold reaches the core unchanged.
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "CommandLine.h"
+#include "StandardStream.h"
+#include "WidePath.h"
+
+int wmain(int argc, wchar_t** argv) {
+  std::vector<std::string> args;
+  for (int i = 1; i < argc; ++i) args.push_back(tarvo::Utf8FromWide(argv[i]));
+  tarvo::StandardStream outBuffer(STD_OUTPUT_HANDLE);
+  tarvo::StandardStream errBuffer(STD_ERROR_HANDLE);
+  std::ostream out(&outBuffer);
+  std::ostream err(&errBuffer);
+  const int exitCode = tarvo::RunCommandLine(args, out, err);
+  out.flush();
+  err.flush();
+  return exitCode;
+}

@@ -1,0 +1,125 @@
+#include <windows.h>
+
+#include <algorithm>
+#include <utility>
+
+#include "Errors.h"
+#include "FileObject.h"
+#include "ResultCodes.h"
+#include "WidePath.h"
+
+namespace tarvo {
+namespace {
+
+// ReadFile and WriteFile count in 32 bits; a larger request is moved in parts.
+constexpr std::size_t kMaxRequest = 0x7FFFF000;
+
+// The failure the system reported last, with its own code: the messages are
+// the ones Windows users know ("I/O error 32." for a file held by another program).
+[[noreturn]] void ThrowLastError() { throw IoError(static_cast<int>(::GetLastError())); }
+
+// The input is only read, so others may read and write it meanwhile; an
+// output shares the same way.
+constexpr DWORD kShareReadWrite = FILE_SHARE_READ | FILE_SHARE_WRITE;
+
+HANDLE OpenHandle(const std::string& path, DWORD access, DWORD disposition) {
+  const std::wstring wide = WidePath(path);
+  return ::CreateFileW(wide.c_str(), access, kShareReadWrite, nullptr, disposition,
+                       FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+}  // namespace
+
+FileObject::FileObject(std::string path) : path_(std::move(path)) {}
+
+FileObject::~FileObject() {
+  if (handle_ != kNoHandle) ::CloseHandle(handle_);
+}
+
+void FileObject::OpenForReading() {
+  if (path_.empty()) {  // names no file: every later request fails with code 6
+    state_ = State::kReading;
+    return;
+  }
+  // A folder cannot be opened this way: the system refuses it with code 5.
+  const HANDLE handle = OpenHandle(path_, GENERIC_READ, OPEN_EXISTING);
+  if (handle == INVALID_HANDLE_VALUE) ThrowLastError();
+  handle_ = handle;
+  state_ = State::kReading;
+}
+
+void FileObject::Create() {
+  const HANDLE handle = OpenHandle(path_, GENERIC_READ | GENERIC_WRITE, CREATE_ALWAYS);
+  if (handle == INVALID_HANDLE_VALUE) ThrowLastError();
+  handle_ = handle;
+  state_ = State::kReadWrite;
+}
+
+// Windows has no permission bits to carry over (InspectOutput gives none): a
+// new file takes its folder's inherited access rights, as any new file does.
+bool FileObject::CreateNew(std::optional<std::uint32_t> /*permissions*/) {
+  const HANDLE handle = OpenHandle(path_, GENERIC_READ | GENERIC_WRITE, CREATE_NEW);
+  if (handle == INVALID_HANDLE_VALUE) {
+    if (::GetLastError() == ERROR_FILE_EXISTS) return false;
+    ThrowLastError();
+  }
+  handle_ = handle;
+  state_ = State::kReadWrite;
+  return true;
+}
+
+void FileObject::RequireOpen() const {
+  if (state_ == State::kClosed) throw IoError(result::kNotOpen);
+  if (handle_ == kNoHandle) throw IoError(result::kInvalidHandle);
+}
+
+std::int64_t FileObject::Size() {
+  RequireOpen();
+  LARGE_INTEGER size{};
+  if (!::GetFileSizeEx(handle_, &size)) ThrowLastError();
+  return size.QuadPart;
+}
+
+std::size_t FileObject::BlockRead(void* buffer, std::size_t count) {
+  RequireOpen();
+  DWORD got = 0;
+  if (!::ReadFile(handle_, buffer, static_cast<DWORD>(std::min(count, kMaxRequest)), &got, nullptr)) {
+    // A pipe whose writer has gone has simply ended.
+    if (::GetLastError() == ERROR_BROKEN_PIPE || ::GetLastError() == ERROR_HANDLE_EOF) return 0;
+    ThrowLastError();
+  }
+  return got;
+}
+
+void FileObject::BlockWrite(const void* data, std::size_t count) {
+  RequireOpen();
+  if (state_ != State::kReadWrite) throw IoError(result::kNotOpen);
+  const char* next = static_cast<const char*>(data);
+  std::size_t left = count;
+  do {
+    DWORD done = 0;
+    if (!::WriteFile(handle_, next, static_cast<DWORD>(std::min(left, kMaxRequest)), &done, nullptr)) {
+      ThrowLastError();
+    }
+    // A file that takes no byte of a non-empty write has no room.
+    if (done == 0 && left > 0) throw IoError(result::kDiskFull);
+    next += done;
+    left -= done;
+  } while (left > 0);
+}
+
+void FileObject::Close() {
+  if (state_ == State::kClosed) throw IoError(result::kNotOpen);
+  state_ = State::kClosed;
+  if (handle_ == kNoHandle) return;  // the empty path holds no handle
+  if (!::CloseHandle(std::exchange(handle_, kNoHandle))) throw IoError(result::kCloseRefused);
+}
+
+std::optional<FileIdentity> FileObject::Identity() const {
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (handle_ == kNoHandle || !::GetFileInformationByHandle(handle_, &info)) return std::nullopt;
+  return FileIdentity{info.dwVolumeSerialNumber,
+                      (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow};
+}
+
+}  // namespace tarvo
