@@ -14,6 +14,8 @@ packages=(
   fonts-arphic-gbsn00lp
   # its tests: Qt's signal hook, an X server worked from the keyboard
   qt6-base-private-dev libx11-dev xvfb xauth xdotool
+  # the Windows build and its tests under Wine
+  g++-mingw-w64-x86-64-posix mingw-w64-tools wine wine64
 )
 
 if (($#)); then
