@@ -6,7 +6,7 @@
 # and reused; its server runs only while the tests do.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh g++-mingw-w64-x86-64-posix mingw-w64-tools wine wine64 fonts-arphic-gbsn00lp \
+bash scripts/install-deps.sh g++-mingw-w64-x86-64-posix mingw-w64-tools python3 wine wine64 fonts-arphic-gbsn00lp \
   xvfb xauth xdotool
 build=${BUILD_DIR:-build-windows}
 cmake -S . -B "$build" --toolchain cmake/mingw-w64-x86_64.cmake

@@ -16,20 +16,20 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <string_view>
+
+#include "form/SongFont.h"
 
 TForm1* Form1 = nullptr;
 
 namespace {
 
-// The form's font is 宋体 (SimSun), a Windows font. Where it is missing,
-// AR PL SungtiL GB (Debian's fonts-arphic-gbsn00lp), a Simplified Chinese
-// Song face like it, has the same cells at 12 pixels: 12 pixels for a Chinese
-// character, 6 for a Latin one, 12 from line to line, so that the layout and
-// the nine lines of the instructions fit as they do with SimSun.
+// The form's font, 宋体, with the faces that stand in where it is missing.
 void SubstituteSongFont() {
-  QFont::insertSubstitutions(QStringLiteral("宋体"),
-                             {QStringLiteral("SimSun"), QStringLiteral("NSimSun"),
-                              QStringLiteral("AR PL SungtiL GB")});
+  QStringList standIns;
+  for (const std::string_view face : tarvo::form::kSongFontStandIns)
+    standIns << QString::fromUtf8(face.data(), static_cast<qsizetype>(face.size()));
+  QFont::insertSubstitutions(QStringLiteral("宋体"), standIns);
 }
 
 // A label is as wide as its text, and as wide as a space when empty.

@@ -1,0 +1,375 @@
+#include "MainWindow.h"
+
+#include <commctrl.h>
+#include <shellapi.h>
+
+#include <algorithm>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include "WidePath.h"
+#include "form/SongFont.h"
+
+namespace tarvo::win32 {
+namespace {
+
+// The form's class name, as the system knows the window.
+constexpr wchar_t kWindowClass[] = L"TForm1";
+// A single fixed frame with the system menu, minimise and close; no
+// maximise, no sizing border. Tab and Shift+Tab go into the group boxes.
+constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
+constexpr DWORD kWindowExStyle = WS_EX_CONTROLPARENT;
+
+[[noreturn]] void ThrowLastError(const char* what) {
+  throw std::system_error(static_cast<int>(GetLastError()), std::system_category(), what);
+}
+
+// The executable's file name without its folder, for the application title.
+std::wstring ExecutableFileName() {
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (length == 0) return {};
+    if (length < path.size()) {
+      path.resize(length);
+      break;
+    }
+    path.resize(path.size() * 2);
+  }
+  return path.substr(path.find_last_of(L"\\/") + 1);
+}
+
+// The form's font in the character set the form asks for (ANSI_CHARSET),
+// or, where that gives a face without Chinese characters (Wine picks
+// another face for a Chinese one in that set), the first stand-in in any
+// set that holds them, checked by one of them, 宋.
+UniqueFont CreateWindowFont() {
+  std::vector<std::wstring> faces = {kWindow.fontFace};
+  for (const std::string_view face : form::kSongFontStandIns) faces.push_back(WideText(face));
+  const WindowDc screen(nullptr);
+  UniqueFont first;
+  for (const BYTE charset : {ANSI_CHARSET, DEFAULT_CHARSET}) {
+    for (const std::wstring& face : faces) {
+      UniqueFont font(CreateFontW(kWindow.fontHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, charset,
+                                  OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                                  DEFAULT_PITCH | FF_DONTCARE, face.c_str()));
+      if (!font) continue;
+      const HGDIOBJ previous = SelectObject(screen.get(), font.get());
+      WORD glyph = 0xFFFF;
+      const bool chinese = GetGlyphIndicesW(screen.get(), L"\u5B8B", 1, &glyph, GGI_MARK_NONEXISTING_GLYPHS) == 1 &&
+                           glyph != 0xFFFF;
+      SelectObject(screen.get(), previous);
+      if (chinese) return font;
+      if (!first) first = std::move(font);
+    }
+  }
+  return first;
+}
+
+std::size_t IndexOf(int id) {
+  const auto* spec = std::find_if(std::begin(kControls), std::end(kControls),
+                                  [id](const ControlSpec& control) { return control.id == id; });
+  return static_cast<std::size_t>(spec - std::begin(kControls));
+}
+
+struct WindowStyle {
+  const wchar_t* windowClass;
+  DWORD style;
+  DWORD exStyle;
+};
+
+WindowStyle StyleOf(const ControlSpec& spec) {
+  const DWORD common = WS_CHILD | WS_VISIBLE | (spec.tabStop ? WS_TABSTOP : 0);
+  switch (spec.kind) {
+    case ControlKind::kGroupBox:
+      // A container of its controls: Tab goes through them.
+      return {L"BUTTON", common | BS_GROUPBOX | WS_CLIPCHILDREN, WS_EX_CONTROLPARENT};
+    case ControlKind::kLabel:
+      return {L"STATIC", common | SS_LEFTNOWORDWRAP | SS_NOPREFIX, 0};
+    case ControlKind::kEdit:
+      return {L"EDIT", common | ES_LEFT | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE};
+    case ControlKind::kButton:
+      return {L"BUTTON", common | BS_PUSHBUTTON, 0};
+    case ControlKind::kCheckBox:
+      return {L"BUTTON", common | BS_AUTOCHECKBOX, 0};
+    case ControlKind::kMemo:
+      return {L"EDIT",
+              common | ES_LEFT | ES_MULTILINE | (spec.readOnly ? ES_READONLY : 0) |
+                  (spec.wordWrap ? 0 : ES_AUTOHSCROLL),
+              WS_EX_CLIENTEDGE};
+  }
+  return {L"STATIC", common, 0};
+}
+
+int FieldId(form::Field field) {
+  switch (field) {
+    case form::Field::kEdit1: return kEdit1;
+    case form::Field::kEdit2: return kEdit2;
+    case form::Field::kEdit3: return kEdit3;
+    case form::Field::kEdit4: return kEdit4;
+    case form::Field::kEdit5: return kEdit5;
+    case form::Field::kEdit6: return kEdit6;
+  }
+  return kEdit1;
+}
+
+std::wstring WindowText(HWND window) {
+  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
+  text.resize(static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+  return text;
+}
+
+}  // namespace
+
+MainWindow::MainWindow(HINSTANCE instance)
+    : instance_(instance),
+      font_(CreateWindowFont()),
+      form_(static_cast<form::FormView&>(*this), dialog_, Utf8FromWide(ExecutableFileName())) {
+  if (!font_) ThrowLastError("CreateFontW");
+  WNDCLASSEXW windowClass{};
+  windowClass.cbSize = sizeof windowClass;
+  windowClass.lpfnWndProc = WindowProc;
+  windowClass.hInstance = instance_;
+  windowClass.hIcon = LoadIconW(instance_, L"MAINICON");
+  windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+  windowClass.lpszClassName = kWindowClass;
+  if (!RegisterClassExW(&windowClass) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
+    ThrowLastError("RegisterClassExW");
+
+  // The client area has the form's size; the frame comes around it. The
+  // window opens centred on the primary screen.
+  RECT outer{0, 0, kWindow.clientWidth, kWindow.clientHeight};
+  if (!AdjustWindowRectEx(&outer, kWindowStyle, FALSE, kWindowExStyle)) ThrowLastError("AdjustWindowRectEx");
+  const int width = outer.right - outer.left;
+  const int height = outer.bottom - outer.top;
+  const int left = std::max(0, (GetSystemMetrics(SM_CXSCREEN) - width) / 2);
+  const int top = std::max(0, (GetSystemMetrics(SM_CYSCREEN) - height) / 2);
+  if (!CreateWindowExW(kWindowExStyle, kWindowClass, kWindow.caption, kWindowStyle, left, top, width, height,
+                       nullptr, nullptr, instance_, this)) {
+    ThrowLastError("CreateWindowExW");
+  }
+  dialog_.SetOwner(window_);
+  CreateControls();
+  built_ = true;
+}
+
+MainWindow::~MainWindow() {
+  if (window_) DestroyWindow(window_);
+}
+
+HWND MainWindow::Control(int id) const {
+  const std::size_t index = IndexOf(id);
+  return index < controls_.size() ? controls_[index] : nullptr;
+}
+
+void MainWindow::CreateControls() {
+  for (std::size_t i = 0; i < std::size(kControls); ++i) {
+    const ControlSpec& spec = kControls[i];
+    const WindowStyle style = StyleOf(spec);
+    const HWND parent = spec.parent == kNoParent ? window_ : Control(spec.parent);
+    const HWND control = CreateWindowExW(style.exStyle, style.windowClass, spec.text, style.style, spec.x, spec.y,
+                                         spec.width, spec.height, parent,
+                                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(spec.id)), instance_, nullptr);
+    if (!control) ThrowLastError("CreateWindowExW");
+    controls_[i] = control;
+    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
+    switch (spec.kind) {
+      case ControlKind::kEdit:
+      case ControlKind::kMemo:
+        SendMessageW(control, EM_SETLIMITTEXT, 0, 0);  // no length limit
+        break;
+      case ControlKind::kCheckBox:
+        SendMessageW(control, BM_SETCHECK, spec.checked ? BST_CHECKED : BST_UNCHECKED, 0);
+        break;
+      default:
+        break;
+    }
+    if (spec.kind == ControlKind::kGroupBox) {
+      SetWindowSubclass(control, GroupProc, 0, reinterpret_cast<DWORD_PTR>(this));
+      if (spec.dropHandler) DragAcceptFiles(control, TRUE);
+    }
+    if (spec.kind == ControlKind::kMemo) SetWindowSubclass(control, MemoProc, 0, 0);
+  }
+}
+
+void MainWindow::Show(int showCommand) {
+  ShowWindow(window_, showCommand);
+  UpdateWindow(window_);
+}
+
+LRESULT CALLBACK MainWindow::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    auto* self = static_cast<MainWindow*>(reinterpret_cast<const CREATESTRUCTW*>(lParam)->lpCreateParams);
+    self->window_ = window;
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+  }
+  auto* self = reinterpret_cast<MainWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  if (!self) return DefWindowProcW(window, message, wParam, lParam);
+  if (message == WM_NCDESTROY) {
+    SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+    self->window_ = nullptr;
+    return DefWindowProcW(window, message, wParam, lParam);
+  }
+  // The form's handlers let nothing out; this keeps anything else (memory
+  // running out) from crossing into the system's code.
+  try {
+    return self->HandleMessage(message, wParam, lParam);
+  } catch (...) {
+    return DefWindowProcW(window, message, wParam, lParam);
+  }
+}
+
+LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_COMMAND:
+      OnCommand(LOWORD(wParam), HIWORD(wParam));
+      return 0;
+    case WM_CTLCOLORSTATIC:
+      return OnControlColour(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
+    case WM_ACTIVATE:
+      OnActivate(LOWORD(wParam) != WA_INACTIVE);
+      return 0;
+    case WM_DESTROY:
+      PostQuitMessage(0);
+      return 0;
+    default:
+      return DefWindowProcW(window_, message, wParam, lParam);
+  }
+}
+
+// The controls inside a group box report to the group box: it passes their
+// notifications and colour requests on to the window, and takes the files
+// dropped on it or on them.
+LRESULT CALLBACK MainWindow::GroupProc(HWND group, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                       DWORD_PTR self) {
+  auto* window = reinterpret_cast<MainWindow*>(self);
+  switch (message) {
+    case WM_COMMAND:
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORBTN:
+      return SendMessageW(window->window_, message, wParam, lParam);
+    case WM_NCHITTEST:
+      return HTCLIENT;  // a group box lets the mouse through; drops must land on it
+    case WM_ERASEBKGND: {
+      // The window paints nothing under its group boxes, which hold controls.
+      RECT client;
+      GetClientRect(group, &client);
+      FillRect(reinterpret_cast<HDC>(wParam), &client, GetSysColorBrush(COLOR_BTNFACE));
+      return 1;
+    }
+    case WM_DROPFILES:
+      try {
+        window->OnDropFiles(GetDlgCtrlID(group), reinterpret_cast<HDROP>(wParam));
+      } catch (...) {
+        // out of memory for the path: the drop is lost
+      }
+      return 0;
+    case WM_NCDESTROY:
+      RemoveWindowSubclass(group, GroupProc, 0);
+      break;
+    default:
+      break;
+  }
+  return DefSubclassProc(group, message, wParam, lParam);
+}
+
+// The instructions are read-only: Tab leaves them as it leaves any control,
+// and Return presses nothing.
+LRESULT CALLBACK MainWindow::MemoProc(HWND memo, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR) {
+  if (message == WM_GETDLGCODE)
+    return DefSubclassProc(memo, message, wParam, lParam) & ~(DLGC_WANTTAB | DLGC_WANTALLKEYS);
+  if (message == WM_NCDESTROY) RemoveWindowSubclass(memo, MemoProc, 0);
+  return DefSubclassProc(memo, message, wParam, lParam);
+}
+
+void MainWindow::OnCommand(int id, int code) {
+  if (!built_) return;
+  if (id == IDOK) {
+    // Return, which IsDialogMessageW reports so when no button is the
+    // default: it presses the focused push button, if any.
+    const HWND focus = GetFocus();
+    const std::size_t index = std::find(controls_.begin(), controls_.end(), focus) - controls_.begin();
+    if (focus && index < controls_.size() && kControls[index].kind == ControlKind::kButton)
+      OnCommand(kControls[index].id, BN_CLICKED);
+    return;
+  }
+  const std::size_t index = IndexOf(id);
+  if (index >= std::size(kControls)) return;
+  const ControlSpec& spec = kControls[index];
+  const bool fires = (spec.event == ControlEvent::kClick && code == BN_CLICKED) ||
+                     (spec.event == ControlEvent::kChange && code == EN_CHANGE);
+  if (fires && spec.handler) (form_.*spec.handler)();
+}
+
+void MainWindow::OnDropFiles(int groupId, HDROP drop) {
+  std::wstring path;
+  if (DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0) > 0) {
+    path.resize(DragQueryFileW(drop, 0, nullptr, 0));
+    path.resize(DragQueryFileW(drop, 0, path.data(), static_cast<UINT>(path.size() + 1)));
+  }
+  DragFinish(drop);
+  const ControlSpec& spec = kControls[IndexOf(groupId)];
+  if (built_ && !path.empty() && spec.dropHandler) (form_.*spec.dropHandler)(Utf8FromWide(path));
+}
+
+// Leaving the window (a dialog, the error box, another program) keeps the
+// focused control; coming back gives it the focus again, the first field
+// the first time.
+void MainWindow::OnActivate(bool active) {
+  if (!active) {
+    const HWND focus = GetFocus();
+    if (focus && IsChild(window_, focus)) lastFocus_ = focus;
+    return;
+  }
+  if (!lastFocus_ || !IsWindow(lastFocus_)) lastFocus_ = GetNextDlgTabItem(window_, nullptr, FALSE);
+  if (lastFocus_) SetFocus(lastFocus_);
+}
+
+// The read-only instructions show on the window colour like an edit field,
+// not on the button face that read-only edit controls take by default.
+LRESULT MainWindow::OnControlColour(HDC dc, HWND control) {
+  if (control == Control(kMemo1)) {
+    SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+    SetBkColor(dc, GetSysColor(COLOR_WINDOW));
+    return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_WINDOW));
+  }
+  return DefWindowProcW(window_, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(control));
+}
+
+std::string MainWindow::Text(form::Field field) const { return Utf8FromWide(WindowText(Control(FieldId(field)))); }
+
+// The edit control reports EN_CHANGE for the new text, which runs the
+// field's change handler as typing does.
+void MainWindow::SetText(form::Field field, std::string_view text) {
+  SetWindowTextW(Control(FieldId(field)), WideText(text).c_str());
+}
+
+bool MainWindow::CheckBox1Checked() const {
+  return SendMessageW(Control(kCheckBox1), BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+// A status label is as wide as its text in the window's font, and as wide
+// as a space when empty.
+void MainWindow::SetStatus(form::StatusLabel label, std::string_view text) {
+  const int id = label == form::StatusLabel::kLabel4 ? kLabel4 : kLabel6;
+  const HWND control = Control(id);
+  const std::wstring wide = WideText(text);
+  SetWindowTextW(control, wide.c_str());
+  const WindowDc dc(control);
+  const HGDIOBJ previous = SelectObject(dc.get(), font_.get());
+  SIZE extent{};
+  const std::wstring measured = wide.empty() ? L" " : wide;
+  GetTextExtentPoint32W(dc.get(), measured.c_str(), static_cast<int>(measured.size()), &extent);
+  SelectObject(dc.get(), previous);
+  SetWindowPos(control, nullptr, 0, 0, extent.cx, kControls[IndexOf(id)].height,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void MainWindow::ShowErrorBox(std::string_view caption, std::string_view text) {
+  MessageBoxW(window_, WideText(text).c_str(), WideText(caption).c_str(), MB_OK | MB_ICONERROR);
+}
+
+}  // namespace tarvo::win32

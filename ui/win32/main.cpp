@@ -1,0 +1,29 @@
+// tarvo-bmp.exe: the window. Takes no command line and keeps no settings;
+// closing the window ends the program with exit code 0.
+#include <windows.h>
+
+#include <exception>
+
+#include "MainWindow.h"
+#include "WidePath.h"
+
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
+  try {
+    tarvo::win32::MainWindow window(instance);
+    window.Show(showCommand);
+    MSG message{};
+    BOOL got;
+    while ((got = GetMessageW(&message, nullptr, 0, 0)) != 0) {
+      if (got == -1) return 1;
+      // Tab, Shift+Tab and Return move between and press the controls.
+      if (!IsDialogMessageW(window.handle(), &message)) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+      }
+    }
+    return static_cast<int>(message.wParam);
+  } catch (const std::exception& error) {  // the window could not be made
+    MessageBoxW(nullptr, tarvo::WideText(error.what()).c_str(), L"tarvo-bmp", MB_OK | MB_ICONERROR);
+    return 1;
+  }
+}
