@@ -1,0 +1,243 @@
+// window-probe.exe: looks into the running tarvo-bmp.exe from outside, as the
+// end-to-end test needs, and drops files on it. Controls are named as in the
+// form (the generated control table gives their ids).
+//   window-probe.exe focus              the control that has the focus
+//   window-probe.exe text NAME          a control's text
+//   window-probe.exe width NAME         a control's width in pixels
+//   window-probe.exe layout             every control against the table: prints
+//                                       each difference, exit 1 if any
+//   window-probe.exe drop NAME PATH     drops the file PATH on the control NAME
+//   window-probe.exe message-box        the open message box: caption, then text
+//   window-probe.exe open-dialog        the open-file dialog: type list, then name box
+// Output is UTF-8. Exit 2: no window, no such control, or a usage error.
+#include <windows.h>
+#include <shlobj.h>
+
+#include <cstring>
+#include <cwchar>
+#include <string>
+#include <vector>
+
+#include "ControlTable.h"
+#include "WidePath.h"
+
+namespace {
+
+using tarvo::win32::ControlKind;
+using tarvo::win32::ControlSpec;
+using tarvo::win32::kControls;
+using tarvo::win32::kWindow;
+
+void Print(const std::wstring& text) {
+  const std::string bytes = tarvo::Utf8FromWide(text) + "\n";
+  DWORD written = 0;
+  WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+}
+
+int Fail(const std::wstring& text) {
+  Print(text);
+  return 2;
+}
+
+HWND MainWindow() { return FindWindowW(L"TForm1", nullptr); }
+
+const ControlSpec* SpecNamed(const wchar_t* name) {
+  for (const ControlSpec& spec : kControls)
+    if (std::wcscmp(spec.name, name) == 0) return &spec;
+  return nullptr;
+}
+
+const ControlSpec* SpecWithId(int id) {
+  for (const ControlSpec& spec : kControls)
+    if (spec.id == id) return &spec;
+  return nullptr;
+}
+
+// The control with `id` anywhere inside `window` (controls stand in group boxes).
+HWND FindControl(HWND window, int id) {
+  struct Search {
+    int id;
+    HWND found;
+  } search{id, nullptr};
+  EnumChildWindows(
+      window,
+      [](HWND child, LPARAM data) -> BOOL {
+        auto* search = reinterpret_cast<Search*>(data);
+        if (GetDlgCtrlID(child) != search->id) return TRUE;
+        search->found = child;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+std::wstring TextOf(HWND control) {
+  DWORD_PTR length = 0;
+  if (!SendMessageTimeoutW(control, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 5000, &length)) return L"(no answer)";
+  std::wstring text(length + 1, L'\0');
+  DWORD_PTR copied = 0;
+  SendMessageTimeoutW(control, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()), SMTO_ABORTIFHUNG, 5000,
+                      &copied);
+  text.resize(copied);
+  return text;
+}
+
+std::wstring ClassOf(HWND window) {
+  wchar_t name[64] = {};
+  GetClassNameW(window, name, 64);
+  return name;
+}
+
+// The control's place and size in its parent's client coordinates.
+RECT PlaceOf(HWND control) {
+  RECT place{};
+  GetWindowRect(control, &place);
+  MapWindowPoints(HWND_DESKTOP, GetParent(control), reinterpret_cast<POINT*>(&place), 2);
+  return place;
+}
+
+int Layout(HWND window) {
+  int differences = 0;
+  const auto differ = [&differences](const std::wstring& what) {
+    Print(what);
+    ++differences;
+  };
+  RECT client{};
+  GetClientRect(window, &client);
+  if (client.right != kWindow.clientWidth || client.bottom != kWindow.clientHeight)
+    differ(L"client area " + std::to_wstring(client.right) + L" x " + std::to_wstring(client.bottom));
+  const LONG style = GetWindowLongW(window, GWL_STYLE);
+  if (style & (WS_THICKFRAME | WS_MAXIMIZEBOX)) differ(L"the window can be resized or maximised");
+  if (!(style & WS_MINIMIZEBOX) || !(style & WS_SYSMENU)) differ(L"the window lacks minimise or the system menu");
+  if (TextOf(window) != kWindow.caption) differ(L"caption " + TextOf(window));
+  for (const ControlSpec& spec : kControls) {
+    const std::wstring name = spec.name;
+    const HWND control = FindControl(window, spec.id);
+    if (!control) {
+      differ(name + L": missing");
+      continue;
+    }
+    const HWND parent = GetParent(control);
+    const HWND expectedParent = spec.parent == tarvo::win32::kNoParent ? window : FindControl(window, spec.parent);
+    if (parent != expectedParent) differ(name + L": another parent");
+    const RECT place = PlaceOf(control);
+    const bool status = spec.id == tarvo::win32::kLabel4 || spec.id == tarvo::win32::kLabel6;
+    if (place.left != spec.x || place.top != spec.y || place.bottom - place.top != spec.height ||
+        (!status && place.right - place.left != spec.width)) {
+      differ(name + L": at " + std::to_wstring(place.left) + L"," + std::to_wstring(place.top) + L" size " +
+             std::to_wstring(place.right - place.left) + L" x " + std::to_wstring(place.bottom - place.top));
+    }
+    const bool tabStop = GetWindowLongW(control, GWL_STYLE) & WS_TABSTOP;
+    if (tabStop != spec.tabStop) differ(name + L": tab stop differs");
+    const bool edit = spec.kind == ControlKind::kEdit || spec.kind == ControlKind::kMemo;
+    if (ClassOf(control) != (edit ? L"Edit" : spec.kind == ControlKind::kLabel ? L"Static" : L"Button"))
+      differ(name + L": class " + ClassOf(control));
+  }
+  return differences == 0 ? 0 : 1;
+}
+
+// A DROPFILES block as the shell hands it over (the header, then each path
+// with its terminator, then one more), made in the window's own process:
+// the system passes WM_DROPFILES's handle between processes as it is, so a
+// block in this process's memory would be read at a meaningless address
+// there. Fixed memory serves as the handle, and DragFinish refuses to free
+// memory its heap did not give, which leaves one page behind.
+int Drop(HWND target, const std::wstring& path) {
+  std::vector<char> block(sizeof(DROPFILES) + (path.size() + 2) * sizeof(wchar_t), '\0');
+  DROPFILES files{};
+  files.pFiles = sizeof(DROPFILES);
+  files.pt = POINT{10, 10};
+  files.fNC = FALSE;
+  files.fWide = TRUE;
+  std::memcpy(block.data(), &files, sizeof files);
+  std::memcpy(block.data() + sizeof files, path.c_str(), path.size() * sizeof(wchar_t));
+
+  DWORD processId = 0;
+  GetWindowThreadProcessId(target, &processId);
+  const HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_WRITE, FALSE, processId);
+  if (!process) return Fail(L"cannot open the window's process");
+  void* remote = VirtualAllocEx(process, nullptr, block.size(), MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+  const bool written = remote && WriteProcessMemory(process, remote, block.data(), block.size(), nullptr);
+  CloseHandle(process);
+  if (!written) return Fail(L"cannot write the drop into the window's process");
+  if (!PostMessageW(target, WM_DROPFILES, reinterpret_cast<WPARAM>(remote), 0)) return Fail(L"PostMessageW failed");
+  return 0;
+}
+
+// The dialog box that the window has open: the error box or the open-file dialog.
+HWND OwnedDialog(HWND window) {
+  struct Search {
+    HWND owner;
+    HWND found;
+  } search{window, nullptr};
+  EnumWindows(
+      [](HWND candidate, LPARAM data) -> BOOL {
+        auto* search = reinterpret_cast<Search*>(data);
+        if (ClassOf(candidate) != L"#32770" || !IsWindowVisible(candidate) ||
+            GetWindow(candidate, GW_OWNER) != search->owner)
+          return TRUE;
+        search->found = candidate;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+int MessageBoxText(HWND window) {
+  const HWND box = OwnedDialog(window);
+  if (!box) return Fail(L"no message box");
+  Print(TextOf(box));
+  for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    if (ClassOf(child) == L"Static" && !TextOf(child).empty()) Print(TextOf(child));
+  }
+  return 0;
+}
+
+// The open-file dialog's type list and name box (the common dialog's cmb1 and
+// cmb13, or edt1 where the name box is a plain field).
+int OpenDialogText(HWND window) {
+  const HWND dialog = OwnedDialog(window);
+  if (!dialog) return Fail(L"no open-file dialog");
+  const HWND types = GetDlgItem(dialog, 0x470);
+  HWND name = GetDlgItem(dialog, 0x47C);
+  if (!name) name = GetDlgItem(dialog, 0x480);
+  if (!types || !name) return Fail(L"not an open-file dialog");
+  Print(TextOf(types));
+  Print(TextOf(name));
+  return 0;
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  const std::vector<std::wstring> args(argv + 1, argv + argc);
+  const HWND window = MainWindow();
+  if (!window) return Fail(L"no tarvo-bmp window");
+  if (args.size() == 1 && args[0] == L"focus") {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    if (!GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info) || !info.hwndFocus)
+      return Fail(L"(no focus)");
+    const ControlSpec* spec = SpecWithId(GetDlgCtrlID(info.hwndFocus));
+    Print(spec && FindControl(window, spec->id) == info.hwndFocus ? spec->name : L"(" + ClassOf(info.hwndFocus) + L")");
+    return 0;
+  }
+  if (args.size() == 1 && args[0] == L"layout") return Layout(window);
+  if (args.size() == 1 && args[0] == L"message-box") return MessageBoxText(window);
+  if (args.size() == 1 && args[0] == L"open-dialog") return OpenDialogText(window);
+  if (args.size() < 2) return Fail(L"usage: window-probe.exe focus|text NAME|width NAME|layout|drop NAME PATH|message-box|open-dialog");
+  const ControlSpec* spec = SpecNamed(args[1].c_str());
+  const HWND control = spec ? FindControl(window, spec->id) : nullptr;
+  if (!control) return Fail(L"no control " + args[1]);
+  if (args.size() == 2 && args[0] == L"text") {
+    Print(TextOf(control));
+    return 0;
+  }
+  if (args.size() == 2 && args[0] == L"width") {
+    const RECT place = PlaceOf(control);
+    Print(std::to_wstring(place.right - place.left));
+    return 0;
+  }
+  if (args.size() == 3 && args[0] == L"drop") return Drop(control, args[2]);
+  return Fail(L"usage: window-probe.exe focus|text NAME|width NAME|layout|drop NAME PATH|message-box|open-dialog");
+}
