@@ -8,6 +8,7 @@
 #include "Cleanup.h"
 #include "Errors.h"
 #include "FileObject.h"
+#include "HeaderBytes.h"
 #include "OutputFile.h"
 #include "OutputName.h"
 #include "OutputPath.h"
@@ -22,13 +23,7 @@ namespace {
 // the bytes read. A refused file ends the conversion here, before any
 // other file is touched.
 BmpFormat ReadFormat(FileObject& input, std::string& header) {
-  for (std::size_t needed = BmpHeaderBytesNeeded(header); header.size() < needed;
-       needed = BmpHeaderBytesNeeded(header)) {
-    char bytes[kMaxBmpHeaderBytes];
-    const std::size_t got = input.BlockRead(bytes, needed - header.size());
-    if (got == 0) break;
-    header.append(bytes, got);
-  }
+  header = ReadHeaderBytes(input);
   const bool seekable = input.Seekable();
   BmpFormat format = DescribeBmp(header, seekable ? std::optional<std::uint64_t>(input.Size()) : std::nullopt);
   if (format.verdict == BmpFormat::Verdict::kRefused) throw RefusedError(format.refusal);
