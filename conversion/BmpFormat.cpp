@@ -119,7 +119,7 @@ BmpFormat ReadChannels(BmpFormat format, std::string_view header) {
   if (!whole) {
     std::string list = "red " + Hex(masks[0]) + ", green " + Hex(masks[1]) + ", blue " + Hex(masks[2]);
     if (masks[3] != 0) list += ", alpha " + Hex(masks[3]);
-    return Refuse(std::move(format), "A 32-bit BMP file whose colour masks are not whole bytes (" + list +
+    return Refuse(std::move(format), "A 32-bit BMP file whose colour masks do not each cover a whole byte of its own (" + list +
                                          "): " + kSaveAs32Bit);
   }
   const std::uint8_t fourth =

@@ -126,11 +126,11 @@ TEST_F(RemoveHeaderLayoutsTest, OtherFilesAreRefusedWithTheirReasonAndNothingIsM
       {"32 bits, RLE", bmp({.compression = 2}), "A compressed BMP file (RLE4): " + kSaveAs32Bit + ", uncompressed"},
       {"10-10-10-2 masks", bmp({.infoHeaderSize = 56, .compression = 3,
                                 .masks = {0x3FF00000, 0x000FFC00, 0x000003FF, 0xC0000000}}),
-       "A 32-bit BMP file whose colour masks are not whole bytes (red 3FF00000, green 000FFC00, blue 000003FF, "
+       "A 32-bit BMP file whose colour masks do not each cover a whole byte of its own (red 3FF00000, green 000FFC00, blue 000003FF, "
        "alpha C0000000): " + kSaveAs32Bit},
       {"two masks on one byte", bmp({.infoHeaderSize = 56, .compression = 3,
                                      .masks = {0x00FF0000, 0x00FF0000, 0x000000FF, 0}}),
-       "A 32-bit BMP file whose colour masks are not whole bytes (red 00FF0000, green 00FF0000, blue 000000FF): " +
+       "A 32-bit BMP file whose colour masks do not each cover a whole byte of its own (red 00FF0000, green 00FF0000, blue 000000FF): " +
            kSaveAs32Bit},
       {"OS/2", os2,
        "An OS/2 BMP file (12-byte information header): save the picture as a Windows 32-bit BMP with 8 bits each "
