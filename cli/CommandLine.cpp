@@ -8,6 +8,7 @@
 
 #include "AddHeader.h"
 #include "ErrorBoxText.h"
+#include "InfoCommand.h"
 #include "RemoveHeader.h"
 
 #ifndef TARVO_VERSION
@@ -21,6 +22,7 @@ namespace {
   "Usage:\n"                                                                                 \
   "  tarvo-bmp-cli add-header [--width TEXT] [--height TEXT] [--output-dir DIR] FILE...\n"   \
   "  tarvo-bmp-cli remove-header [--recolour] [--find TEXT] [--replace TEXT] [--output-dir DIR] FILE...\n" \
+  "  tarvo-bmp-cli info FILE...\n"                                                            \
   "  tarvo-bmp-cli --help | --version\n"
 
 constexpr std::string_view kShortUsage = TARVO_SYNOPSIS "Try 'tarvo-bmp-cli --help' for more.\n";
@@ -29,16 +31,23 @@ constexpr std::string_view kUsage =
     "\n"
     "add-header     raw pixel file (4 bytes a pixel) -> 32-bit BMP named *.bmp\n"
     "               --width, --height  picture size in pixels (default 293 and 60)\n"
-    "remove-header  32-bit BMP -> raw pixel file named *.bin\n"
+    "remove-header  32-bit BMP -> raw pixel file named *.bin: rows top to bottom,\n"
+    "               blue, green, red, fourth byte; add header's own files give\n"
+    "               their pixel bytes back unchanged, the 32-bit files image\n"
+    "               editors save are converted, other files are refused\n"
     "               --recolour         replace every pixel of the --find colour\n"
     "                                  (default FEFEFE) by --replace (default FF00FF),\n"
     "                                  hex pairs in blue, green, red order\n"
     "--output-dir   create outputs in DIR instead of the current directory\n"
+    "info           say what each FILE is and what the conversions would do with\n"
+    "               it: a BMP file's header, layout and verdict; for any other\n"
+    "               file its size and the width x height pairs it could be\n"
     "\n"
     "Each output is named after its FILE, with the last three characters replaced\n"
-    "by bmp or bin. Each FILE gets one line \"FILE: result\", on stdout when it was\n"
-    "converted, on stderr otherwise. Exit status: 0 all converted, 1 some not,\n"
-    "2 usage error.\n";
+    "by bmp or bin. An output replaces an earlier file of its name only when the\n"
+    "conversion succeeds. Each FILE gets one line \"FILE: result\", on stdout when\n"
+    "it was converted, on stderr otherwise. Exit status: 0 all converted (info: all\n"
+    "read), 1 some not, 2 usage error.\n";
 
 // The option names a command takes, and whether each takes a value.
 struct CommandOptions {
@@ -50,6 +59,7 @@ const std::map<std::string, CommandOptions, std::less<>>& Commands() {
       {"add-header", {{{"width", true}, {"height", true}, {"output-dir", true}}}},
       {"remove-header",
        {{{"recolour", false}, {"find", true}, {"replace", true}, {"output-dir", true}}}},
+      {"info", {}},
   };
   return commands;
 }
@@ -156,6 +166,7 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
     return kExitUsage;
   }
 
+  if (call.command == "info") return RunInfo(call.files, out, err);
   bool allConverted = true;
   for (const std::string& file : call.files) {
     allConverted = ConvertOne(call, file, out, err) && allConverted;

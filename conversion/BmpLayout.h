@@ -20,7 +20,8 @@
 //   54 + P    2 trailer                   00 00
 //
 // All fields little-endian, 4-byte fields 32-bit two's complement. P is
-// width x height x 4. Remove header trusts this layout and reads no field.
+// width x height x 4. Remove header gives a file in exactly this layout its
+// pixel bytes as they stand; BmpFormat.h says what it makes of others.
 #pragma once
 
 #include <cstddef>

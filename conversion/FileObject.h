@@ -45,9 +45,15 @@ class FileObject {
 
   // The file's length in bytes; the file is not read.
   std::int64_t Size();
+  // Whether this is a file on a disk, with a size and bytes that can be read
+  // at any offset (not a pipe or a terminal).
+  bool Seekable();
   // One read request for `count` bytes; returns the bytes actually read,
   // 0 at the end of the file. A short count is no failure.
   std::size_t BlockRead(void* buffer, std::size_t count);
+  // The same at `offset` from the start, for a seekable file; the position
+  // of BlockRead is not moved.
+  std::size_t BlockReadAt(void* buffer, std::size_t count, std::uint64_t offset);
   // Writes all `count` bytes, asking again after a short write, so a full
   // disk ends in its own error rather than a silently short file.
   void BlockWrite(const void* data, std::size_t count);

@@ -84,6 +84,22 @@ std::size_t FileObject::BlockRead(void* buffer, std::size_t count) {
   }
 }
 
+std::size_t FileObject::BlockReadAt(void* buffer, std::size_t count, std::uint64_t offset) {
+  RequireOpen();
+  for (;;) {
+    const ssize_t got = ::pread(handle_, buffer, count, static_cast<off_t>(offset));
+    if (got >= 0) return static_cast<std::size_t>(got);
+    if (errno != EINTR) throw IoError(ResultCodeForErrno(errno, path_));
+  }
+}
+
+bool FileObject::Seekable() {
+  RequireOpen();
+  struct stat info {};
+  if (::fstat(handle_, &info) != 0) throw IoError(ResultCodeForErrno(errno, path_));
+  return S_ISREG(info.st_mode);
+}
+
 void FileObject::BlockWrite(const void* data, std::size_t count) {
   RequireOpen();
   if (state_ != State::kReadWrite) throw IoError(result::kNotOpen);

@@ -91,6 +91,30 @@ std::size_t FileObject::BlockRead(void* buffer, std::size_t count) {
   return got;
 }
 
+std::size_t FileObject::BlockReadAt(void* buffer, std::size_t count, std::uint64_t offset) {
+  RequireOpen();
+  // A read at an offset moves a synchronous handle's position: put it back.
+  LARGE_INTEGER position{};
+  if (!::SetFilePointerEx(handle_, LARGE_INTEGER{}, &position, FILE_CURRENT)) ThrowLastError();
+  OVERLAPPED at{};
+  at.Offset = static_cast<DWORD>(offset);
+  at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+  DWORD got = 0;
+  const BOOL read = ::ReadFile(handle_, buffer, static_cast<DWORD>(std::min(count, kMaxRequest)), &got, &at);
+  const DWORD error = read ? ERROR_SUCCESS : ::GetLastError();
+  if (!::SetFilePointerEx(handle_, position, nullptr, FILE_BEGIN)) ThrowLastError();
+  if (!read) {
+    if (error == ERROR_HANDLE_EOF) return 0;  // at or past the end
+    throw IoError(static_cast<int>(error));
+  }
+  return got;
+}
+
+bool FileObject::Seekable() {
+  RequireOpen();
+  return ::GetFileType(handle_) == FILE_TYPE_DISK;
+}
+
 void FileObject::BlockWrite(const void* data, std::size_t count) {
   RequireOpen();
   if (state_ != State::kReadWrite) throw IoError(result::kNotOpen);

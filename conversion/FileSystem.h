@@ -24,13 +24,16 @@ struct OutputTarget {
   };
   std::string path;  // where the output goes: the name, its links followed
   Kind kind = Kind::kMissing;
-  // The permission bits the replacing file takes over from the replaced one.
+  // The permission bits the replacing file takes over from the replaced one
+  // (POSIX; Windows has none to carry over).
   std::optional<std::uint32_t> permissions;
 };
 
 // Looks at the output name `path` without changing anything. An existing
 // file the user may not write, or a folder, is refused with the code that
-// writing it would give ("File access denied" for both).
+// writing it would give ("File access denied" for both; on Windows also a
+// read-only, hidden or system file, and code 32 for a file another program
+// holds without sharing writing).
 OutputTarget InspectOutput(const std::string& path);
 
 // The folder part of `path`, with its trailing delimiter ("" for a bare name).

@@ -13,10 +13,11 @@ namespace tarvo {
 // The bytes go to a temporary file beside the name, and Close() moves that
 // file over the name after the last byte was written and the file closed
 // without error. Until then, and after any failure, the name keeps exactly
-// what it had: no file, or the earlier file byte for byte. The replacing
-// file keeps the permission bits of the one it replaces; a link at the name
-// is followed, so its target is what gets replaced. A pipe or device at the
-// name is written directly.
+// what it had: no file, or the earlier file byte for byte. On POSIX the
+// replacing file keeps the permission bits of the one it replaces, and a
+// link at the name is followed, so its target is what gets replaced (on
+// Windows the link itself is). A pipe or device at the name is written
+// directly.
 class OutputFile {
  public:
   explicit OutputFile(std::string path);

@@ -15,12 +15,15 @@ struct RemoveHeaderFields {
   std::string replacementColour;  // hex pairs, blue first: "FF00FF"
 };
 
-// Writes the bytes of the BMP file at `fields.path` between its 54-byte
-// header and its 2-byte trailer as a raw pixel file named by the output-name
-// rule ("bin") in `outputFolder` (empty: the current directory), streaming in
-// fixed blocks whatever the file size. Success shows kRemoveHeaderDoneText.
-// Failures throw (Errors.h) after closing the input, and leave the output
-// name as it was.
+// Writes the picture in the BMP file at `fields.path` as a raw pixel file
+// (rows top to bottom; blue, green, red, fourth byte) named by the
+// output-name rule ("bin") in `outputFolder` (empty: the current directory),
+// streaming in fixed blocks whatever the file size. The header is read
+// first: add header's own layout gives its pixel bytes as they stand, the
+// other 32-bit layouts image editors save are converted (BmpFormat.h), and
+// any other file is refused before an output is made. Success shows
+// kRemoveHeaderDoneText. Failures throw (Errors.h) after closing the input,
+// and leave the output name as it was.
 void RemoveHeader(const RemoveHeaderFields& fields, const StatusSink& showStatus,
                   std::string_view outputFolder = {});
 

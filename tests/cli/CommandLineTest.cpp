@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "BmpFiles.h"
 #include "BmpLayout.h"
 #include "TestFiles.h"
 
@@ -231,6 +232,8 @@ TEST_F(CommandLineTest, UsageErrorsExitTwoWithUsageOnStderr) {
       {"remove-header", "--recolour=yes", "p.bmp"},
       {"add-header", "p.bin", "--width"},
       {"add-header", "-w", "3", "p.bin"},
+      {"info", "--width", "3", "p.bin"},
+      {"info"},
       {"--version", "add-header"},
   };
   for (const auto& args : rows) {
@@ -249,11 +252,57 @@ TEST_F(CommandLineTest, HelpAndVersionGoToStdout) {
     const CliResult result = Run(args);
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_NE(result.out.find("tarvo-bmp-cli add-header [--width TEXT]"), std::string::npos);
+    EXPECT_NE(result.out.find("tarvo-bmp-cli info FILE..."), std::string::npos);
     EXPECT_EQ(result.err, "");
   }
   const CliResult version = Run({"--version"});
   EXPECT_EQ(version.exitCode, 0);
   EXPECT_EQ(version.out, "tarvo-bmp-cli 0.1.0\n");
+}
+
+TEST_F(CommandLineTest, InfoSaysWhatEachFileIsAndWhatTheConversionsWouldDo) {
+  const std::string raw = SomeBytes(293 * 60 * 4);
+  WriteFile(dir / "logo.bin", raw);
+  WriteFile(dir / "odd.bin", SomeBytes(10));
+  WriteFile(dir / "logo.bmp", BmpHeader(293, 60, 293 * 60 * 4) + raw + std::string(2, '\0'));
+  WriteFile(dir / "editor.bmp", MakeBmp({.infoHeaderSize = 124, .width = 293, .height = 60, .compression = 3,
+                                         .after = std::string(10, '\0')}, raw));
+  WriteFile(dir / "paint.bmp", MakeBmp({.width = 293, .height = 60, .bitsPerPixel = 24}, raw));
+  struct Row {
+    std::string file;
+    std::vector<std::string> lines;  // each must appear in the FILE's description
+  };
+  const Row rows[] = {
+      {"logo.bin", {"logo.bin:\n", "  kind: not a BMP file, 70320 bytes\n", "  raw pixels: 17580 of 4 bytes\n",
+                    "  add header: fits 293 x 60, 60 x 293, "}},
+      {"odd.bin", {"  raw pixels: not a whole number of 4-byte pixels (2 bytes over)\n"}},
+      {"logo.bmp", {"  kind: BMP file, 40-byte information header (BITMAPINFOHEADER)\n",
+                    "  picture: 293 x -60 pixels, 32 bits a pixel, rows stored top to bottom\n",
+                    "  remove header: converts as is (add header's own layout): 70320 bytes of pixels\n"}},
+      {"editor.bmp", {"  kind: BMP file, 124-byte information header (BITMAPV5HEADER)\n",
+                      "  compression: BI_BITFIELDS, masks red 00FF0000, green 0000FF00, blue 000000FF, alpha "
+                      "FF000000 (in the header)\n",
+                      "  pixels: from offset 138\n",
+                      "  file size: 70468 bytes; the header needs 70458, so 10 bytes after the pixels\n",
+                      "  remove header: converts (rows turned top-down, 138 header bytes skipped, 10 bytes after "
+                      "the pixels ignored): 70320 bytes of pixels\n"}},
+      {"paint.bmp", {"  remove header: cannot convert: A BMP file with 24 bits a pixel: save the picture as a 32-bit "
+                     "BMP with 8 bits each for blue, green, red and alpha.\n"}},
+  };
+  for (const Row& row : rows) {
+    const CliResult result = Run({"info", row.file});
+    EXPECT_EQ(result.exitCode, 0) << row.file;
+    EXPECT_EQ(result.err, "") << row.file;
+    for (const std::string& line : row.lines) {
+      EXPECT_NE(result.out.find(line), std::string::npos) << row.file << " lacks: " << line << "in:\n" << result.out;
+    }
+  }
+  // Files that cannot be read get their error line, and the exit code says so.
+  const CliResult some = Run({"info", "logo.bin", "missing.bin", "paint.bmp"});
+  EXPECT_EQ(some.exitCode, 1);
+  EXPECT_EQ(some.err, "missing.bin: File not found.\n");
+  EXPECT_NE(some.out.find("logo.bin:\n"), std::string::npos);
+  EXPECT_NE(some.out.find("paint.bmp:\n"), std::string::npos);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <thread>
 
 #include "AddHeader.h"
 #include "BmpLayout.h"
@@ -14,6 +15,7 @@
 #include "RemoveHeader.h"
 #include "ResultCodeOf.h"
 #include "TestFiles.h"
+#include "WidePath.h"
 #include "WindowsTesting.h"
 
 namespace tarvo {
@@ -107,13 +109,14 @@ TEST_F(FileObjectWin32Test, IdentitySeesHardLinksAndOtherSpellings) {
   file.Close();
 
   // so neither conversion writes over its own input under another name
-  WriteFile("self.bin", SomeBytes(100));
+  const std::string picture = BmpHeader(25, 1, 100) + SomeBytes(100) + Bytes({0, 0});
+  WriteFile("self.bin", picture);
   for (const auto& [input, folder] :
        {std::pair<std::string, std::string>{"SELF.BIN", ""}, {"self.bin", "."}, {"sub\\..\\self.bin", "sub\\.."}}) {
     const std::string error = RunRemoveHeader({input, false, "", ""}, folder).error;
     EXPECT_EQ(error.rfind("Output would overwrite", 0), 0u) << input << ": " << error;
   }
-  EXPECT_EQ(ReadFile("self.bin"), SomeBytes(100));
+  EXPECT_EQ(ReadFile("self.bin"), picture);
   WriteFile("pic.bin", SomeBytes(8));
   std::filesystem::create_hard_link("pic.bin", "sub\\pic.bmp");
   const Outcome overHardLink = RunAddHeader({"pic.bin", "2", "1"}, "sub");
@@ -168,6 +171,43 @@ TEST_F(FileObjectWin32Test, ReadOnlyInputsConvertAndReadOnlyOutputsAreAccessDeni
   FileObject overReadOnly("in.bmp");
   EXPECT_EQ(CodeOf([&] { overReadOnly.Create(); }), kAccessDenied);
   EXPECT_EQ(ReadFile("in.bmp"), BmpHeader(2, 1, 8) + pixels + Bytes({0, 0}));
+}
+
+TEST_F(FileObjectWin32Test, APipeReadsToItsEndButCannotSeek) {
+  const std::wstring name = L"\\\\.\\pipe\\tarvo-test-" + std::to_wstring(::GetCurrentProcessId());
+  const HANDLE server = ::CreateNamedPipeW(name.c_str(), PIPE_ACCESS_OUTBOUND, PIPE_TYPE_BYTE | PIPE_WAIT, 1,
+                                           4096, 4096, 0, nullptr);
+  ASSERT_NE(server, INVALID_HANDLE_VALUE);
+  const std::string content = SomeBytes(10000);
+  std::thread writer([&] {
+    // the reader may have connected already
+    if (::ConnectNamedPipe(server, nullptr) || ::GetLastError() == ERROR_PIPE_CONNECTED) {
+      DWORD written = 0;
+      ::WriteFile(server, content.data(), static_cast<DWORD>(content.size()), &written, nullptr);
+    }
+    ::CloseHandle(server);  // the reader then sees the end
+  });
+  FileObject pipe(Utf8FromWide(name));
+  pipe.OpenForReading();
+  EXPECT_FALSE(pipe.Seekable());
+  std::string got;
+  char buffer[3000];
+  for (std::size_t count; (count = pipe.BlockRead(buffer, sizeof buffer)) > 0;) got.append(buffer, count);
+  pipe.Close();
+  writer.join();
+  EXPECT_TRUE(got == content) << got.size() << " bytes";
+
+  WriteFile("disk.bin", content);
+  FileObject disk("disk.bin");
+  disk.OpenForReading();
+  EXPECT_TRUE(disk.Seekable());
+  // a read at an offset leaves the position of the next block read alone
+  EXPECT_EQ(disk.BlockReadAt(buffer, 10, 9995), 5u);
+  EXPECT_EQ(std::string(buffer, 5), content.substr(9995));
+  EXPECT_EQ(disk.BlockReadAt(buffer, 10, 20000), 0u);
+  EXPECT_EQ(disk.BlockRead(buffer, 4), 4u);
+  EXPECT_EQ(std::string(buffer, 4), content.substr(0, 4));
+  disk.Close();
 }
 
 TEST_F(FileObjectWin32Test, AnOutputReplacesTheEarlierFileWholeAndOnlyAfterSuccess) {

@@ -22,26 +22,31 @@ using namespace std::string_literals;
 const std::string kDone(kRemoveHeaderDoneText);
 constexpr std::size_t kBlock = 1'024'000;
 
-// What the output must hold: the bytes between the first 54 and the last 2,
-// with every whole pixel equal to `find` (3 bytes) given `replacement`.
-std::string Expected(const std::string& content, const std::string& find = "",
-                     const std::string& replacement = "") {
-  std::string pixels = content.size() > 56 ? content.substr(54, content.size() - 56) : "";
-  if (find.size() == 3) {
-    for (std::size_t i = 0; i + 4 <= pixels.size(); i += 4) {
-      if (pixels.compare(i, 3, find) == 0) pixels.replace(i, 3, replacement.substr(0, 3));
-    }
+// A picture file in add header's layout: `pixels` of a picture `width`
+// pixels wide and one row high, then `after` (the two-byte trailer).
+std::string AsWritten(const std::string& pixels, const std::string& after = std::string(2, '\0')) {
+  return BmpHeader(static_cast<std::int32_t>(pixels.size() / 4), 1, static_cast<std::uint32_t>(pixels.size())) +
+         pixels + after;
+}
+
+// `pixels` with every whole pixel equal to `find` (3 bytes) given `replacement`.
+std::string Recoloured(std::string pixels, const std::string& find, const std::string& replacement) {
+  for (std::size_t i = 0; i + 4 <= pixels.size(); i += 4) {
+    if (pixels.compare(i, 3, find) == 0) pixels.replace(i, 3, replacement.substr(0, 3));
   }
   return pixels;
 }
 
-// A picture file with `count` pixels, every `every`-th of them FE FE FE with
+// A picture with `count` pixels, every `every`-th of them FE FE FE with
 // varying fourth bytes, the others random.
-std::string PictureWithMarkedPixels(std::size_t count, std::size_t every, std::uint32_t seed = 7) {
+std::string MarkedPixels(std::size_t count, std::size_t every, std::uint32_t seed = 7) {
   std::string pixels = SomeBytes(count * 4, seed);
   for (std::size_t i = 0; i < count; i += every) pixels.replace(i * 4, 3, "\xFE\xFE\xFE");
-  return BmpHeader(static_cast<std::int32_t>(count), 1, static_cast<std::uint32_t>(pixels.size())) +
-         pixels + Bytes({0, 0});
+  return pixels;
+}
+
+std::string PictureWithMarkedPixels(std::size_t count, std::size_t every, std::uint32_t seed = 7) {
+  return AsWritten(MarkedPixels(count, every, seed));
 }
 
 class RemoveHeaderTest : public ::testing::Test {
@@ -64,18 +69,15 @@ TEST_F(RemoveHeaderTest, TheWorkedExampleGivesBackItsEightPixelBytes) {
   EXPECT_EQ(Output(), pixels);
 }
 
-TEST_F(RemoveHeaderTest, CutsFiftyFourInFrontAndTwoBehindWhateverTheSize) {
-  for (std::size_t size : std::initializer_list<std::size_t>{0, 1, 55, 56, 57, 58, 61, 4096 + 1, kBlock - 1, kBlock,
-                           kBlock + 1, kBlock + 2, kBlock + 55, 2 * kBlock + 3, 3 * kBlock + 57}) {
-    const std::string content = SomeBytes(size, static_cast<std::uint32_t>(size));
-    const Outcome outcome = Run(content);
+TEST_F(RemoveHeaderTest, AddHeadersOwnLayoutGivesItsPixelsAtEverySize) {
+  for (std::size_t size : std::initializer_list<std::size_t>{0, 4, 8, 4096, kBlock - 60, kBlock - 56, kBlock - 4, kBlock, kBlock + 4,
+                           2 * kBlock + 12, 3 * kBlock + 56}) {
+    const std::string pixels = SomeBytes(size, static_cast<std::uint32_t>(size));
+    const Outcome outcome = Run(AsWritten(pixels));
     EXPECT_EQ(outcome.error, "") << size;
     EXPECT_EQ(outcome.statuses, Strings{kDone}) << size;
-    EXPECT_EQ(Output(), Expected(content)) << size;
+    EXPECT_TRUE(Output() == pixels) << size;
   }
-  // 57 bytes: the one byte at offset 54
-  Run(SomeBytes(57));
-  EXPECT_EQ(Output(), SomeBytes(57).substr(54, 1));
 }
 
 TEST_F(RemoveHeaderTest, RoundTripIsByteIdenticalAroundTheBlockSizeAndPastIt) {
@@ -86,14 +88,55 @@ TEST_F(RemoveHeaderTest, RoundTripIsByteIdenticalAroundTheBlockSizeAndPastIt) {
     ASSERT_EQ(RunAddHeader({"pic.bin", std::to_string(size / 4), "1"}).error, "");
     std::filesystem::remove(dir / "pic.bin");
     ASSERT_EQ(RunRemoveHeader({"pic.bmp", false, "", ""}).statuses, Strings{kDone});
-    EXPECT_EQ(ReadFile(dir / "pic.bin"), raw) << size;
+    EXPECT_TRUE(ReadFile(dir / "pic.bin") == raw) << size;
   }
 }
 
-TEST_F(RemoveHeaderTest, AFileWithoutTrailerLosesItsLastTwoBytes) {
+TEST_F(RemoveHeaderTest, AddHeadersFilesOfZeroAndNegativeSizesRoundTripToo) {
+  struct Row {
+    std::string width, height;
+    std::size_t pixels;
+  };
+  const Row rows[] = {
+      {"293", "60", 293 * 60}, {"-293", "-60", 293 * 60}, {"0", "60", 0},  {"5", "0", 0},
+      {"0", "0", 0},           {"0", "-7", 0},            {"-3", "0", 0},   {"$FFFFFFFF", "-1", 1},
+      {"7", "3", 21},          {"0", "-2147483648", 0},   {"65536", "0", 0},
+  };
+  for (const Row& row : rows) {
+    const std::string raw = SomeBytes(row.pixels * 4, static_cast<std::uint32_t>(row.pixels) + 3);
+    WriteFile(dir / "pic.bin", raw);
+    ASSERT_EQ(RunAddHeader({"pic.bin", row.width, row.height}).statuses, Strings{std::string(kAddHeaderDoneText)})
+        << row.width << " x " << row.height;
+    std::filesystem::remove(dir / "pic.bin");
+    const Outcome outcome = RunRemoveHeader({"pic.bmp", true, "FEFEFE", "FF00FF"});
+    EXPECT_EQ(outcome.error, "") << row.width << " x " << row.height;
+    EXPECT_EQ(ReadFile(dir / "pic.bin"), Recoloured(raw, "\xFE\xFE\xFE", "\xFF\x00\xFF"s))
+        << row.width << " x " << row.height;
+  }
+}
+
+TEST_F(RemoveHeaderTest, BytesAfterThePixelsAreIgnoredAndMissingPixelsRefused) {
   const std::string pixels = SomeBytes(16);
-  Run(BmpHeader(4, 1, 16) + pixels);
-  EXPECT_EQ(Output(), pixels.substr(0, 14));
+  const std::string truncated = "A truncated BMP file: its header describes 16 bytes of pixels from offset 54, "
+                                "but the file ends after 68 bytes; save the picture again";
+  struct Row {
+    std::string name, content, error;
+  };
+  const Row rows[] = {
+      {"no trailer", AsWritten(pixels, ""), ""},
+      {"a longer tail", AsWritten(pixels, "a colour profile, say"), ""},
+      {"two pixel bytes missing", AsWritten(pixels, "").substr(0, 68), truncated},
+      {"only the header", AsWritten(pixels, "").substr(0, 54),
+       "A truncated BMP file: its header describes 16 bytes of pixels from offset 54, but the file ends after "
+       "54 bytes; save the picture again"},
+  };
+  for (const Row& row : rows) {
+    WriteFile(dir / "in.bin", "previous output");
+    WriteFile(dir / "in.bmp", row.content);
+    const Outcome outcome = RunRemoveHeader({"in.bmp", false, "", ""});
+    EXPECT_EQ(outcome.error, row.error) << row.name;
+    EXPECT_EQ(Output(), row.error.empty() ? pixels : "previous output") << row.name;
+  }
 }
 
 TEST_F(RemoveHeaderTest, RecoloursMatchingPixelsAndKeepsTheFourthByte) {
@@ -101,11 +144,11 @@ TEST_F(RemoveHeaderTest, RecoloursMatchingPixelsAndKeepsTheFourthByte) {
                                     0xFE, 0xFE, 0xFD, 0x22,  // differs in red
                                     0xFE, 0xFE, 0xFE, 0xFE,  // match, fourth byte FE
                                     0x01, 0xFE, 0xFE, 0xFE,  // FE FE FE across two pixels
-                                    0xFE, 0xFE, 0xFE});      // partial pixel: left alone
-  const std::string content = BmpHeader(4, 1, 19) + pixels + Bytes({0, 0});
+                                    0xFE, 0xFE, 0xFE, 0x00});
+  const std::string content = AsWritten(pixels);
   const std::string recoloured = Bytes({0xFF, 0x00, 0xFF, 0x11, 0xFE, 0xFE, 0xFD, 0x22,
                                         0xFF, 0x00, 0xFF, 0xFE, 0x01, 0xFE, 0xFE, 0xFE,
-                                        0xFE, 0xFE, 0xFE});
+                                        0xFF, 0x00, 0xFF, 0x00});
   struct Row {
     bool recolour;
     std::string find, replacement, output;
@@ -130,14 +173,14 @@ TEST_F(RemoveHeaderTest, RecoloursMatchingPixelsAndKeepsTheFourthByte) {
 
 TEST_F(RemoveHeaderTest, BadColourTextsFailOnlyWhenTheyAreNeededAndLeaveTheEarlierOutput) {
   const std::string matching = PictureWithMarkedPixels(8, 3);
-  const std::string noMatch = BmpHeader(2, 1, 8) + Bytes({1, 2, 3, 4, 5, 6, 7, 8, 0, 0});
-  const std::string lessThanAPixel = BmpHeader(0, 0, 0) + Bytes({0xFE, 0xFE, 0xFE, 0, 0});
+  const std::string noMatch = AsWritten(Bytes({1, 2, 3, 4, 5, 6, 7, 8}));
+  const std::string noPixel = BmpHeader(0, 0, 0) + Bytes({0xFE, 0xFE, 0xFE, 0, 0});
   struct Row {
     std::string name, content, find, replacement, error;
   };
   const Row rows[] = {
       {"bad find", noMatch, "FEFEFG", "FF00FF", "'$FG' is not a valid integer value"},
-      {"bad find, no whole pixel", lessThanAPixel, "FEFEFG", "FF00FF", ""},
+      {"bad find, no pixel", noPixel, "FEFEFG", "FF00FF", ""},
       {"bad replacement, a match", matching, "FEFEFE", "FF 0FF", "'$ 0' is not a valid integer value"},
       {"bad replacement, no match", noMatch, "FEFEFE", "FF 0FF", ""},
       {"bad both, find first", matching, "FEFEFG", "FF 0FF", "'$FG' is not a valid integer value"},
@@ -154,7 +197,8 @@ TEST_F(RemoveHeaderTest, BadColourTextsFailOnlyWhenTheyAreNeededAndLeaveTheEarli
     EXPECT_EQ(outcome.error, row.error) << row.name;
     if (row.error.empty()) {
       EXPECT_EQ(outcome.statuses, Strings{kDone}) << row.name;
-      EXPECT_EQ(Output(), Expected(row.content)) << row.name;
+      EXPECT_EQ(Output(), row.content == noPixel ? "" : row.content.substr(54, row.content.size() - 56))
+          << row.name;
     } else {
       EXPECT_EQ(outcome.statuses, Strings{}) << row.name;
       EXPECT_EQ(Output(), "previous output") << row.name;
@@ -164,49 +208,43 @@ TEST_F(RemoveHeaderTest, BadColourTextsFailOnlyWhenTheyAreNeededAndLeaveTheEarli
 }
 
 TEST_F(RemoveHeaderTest, LargeFilesAreRecolouredAcrossBlockBoundaries) {
-  // Every pixel marked: the pixel that straddles each 1,024,000-byte read
-  // (pixels start at offset 54) must be recoloured like the others.
-  const std::string content = PictureWithMarkedPixels(3 * kBlock / 4 + 5, 1);
-  const Outcome outcome = Run(content, true);
+  const std::string pixels = MarkedPixels(3 * kBlock / 4 + 5, 1);
+  const Outcome outcome = Run(AsWritten(pixels), true);
   ASSERT_EQ(outcome.statuses, Strings{kDone});
-  const std::string output = Output();
-  ASSERT_EQ(output.size(), content.size() - 56);
-  EXPECT_EQ(output, Expected(content, "\xFE\xFE\xFE", "\xFF\x00\xFF"s));
-  const std::size_t straddling = (kBlock - 54) / 4 * 4;
-  EXPECT_EQ(output.substr(straddling, 3), "\xFF\x00\xFF"s);
+  EXPECT_TRUE(Output() == Recoloured(pixels, "\xFE\xFE\xFE", "\xFF\x00\xFF"s));
 }
 
 TEST_F(RemoveHeaderTest, AFirstMatchBlocksAheadWithABadReplacementLeavesNoOutput) {
-  std::string content = SomeBytes(3 * kBlock, 3);
-  for (std::size_t i = 54; i + 4 <= content.size(); i += 4) content[i] = 0;  // no FE FE FE
-  const std::size_t lateMatch = 54 + (2 * kBlock + 400) / 4 * 4;
-  content.replace(lateMatch, 3, "\xFE\xFE\xFE");
+  std::string pixels = SomeBytes(3 * kBlock, 3);
+  for (std::size_t i = 0; i < pixels.size(); i += 4) pixels[i] = 0;  // no FE FE FE
+  const std::size_t lateMatch = (2 * kBlock + 400) / 4 * 4;
+  pixels.replace(lateMatch, 3, "\xFE\xFE\xFE");
 
-  EXPECT_EQ(Run(content, true, "FEFEFE", "zz0000").error, "'$zz' is not a valid integer value");
+  EXPECT_EQ(Run(AsWritten(pixels), true, "FEFEFE", "zz0000").error, "'$zz' is not a valid integer value");
   EXPECT_EQ(FolderEntries(dir.path()), Strings{"in.bmp"});  // blocks were written, then discarded
 
   // with the match gone the same texts convert, all the way through
-  content[lateMatch] = 0;
-  const Outcome outcome = Run(content, true, "FEFEFE", "zz0000");
+  pixels[lateMatch] = 0;
+  const Outcome outcome = Run(AsWritten(pixels), true, "FEFEFE", "zz0000");
   EXPECT_EQ(outcome.statuses, Strings{kDone});
-  EXPECT_EQ(Output(), Expected(content));
+  EXPECT_TRUE(Output() == pixels);
 }
 
 TEST_F(RemoveHeaderTest, FailuresLeaveWhatTheyMust) {
   std::filesystem::create_directory(dir / "folder.bmp");
   std::filesystem::create_directory(dir / "taken.bin");
-  WriteFile(dir / "taken.bmp", SomeBytes(100));
+  WriteFile(dir / "taken.bmp", AsWritten(SomeBytes(100)));
   WriteFile(dir / "missing.bin", "keep me");
   struct Row {
-    std::string input, outputFolder, error, output;  // output: "-" for none created
+    std::string input, outputFolder, error;
   };
   const Row rows[] = {
-      {"missing.bmp", "", "File not found", "missing.bin"},  // an existing output untouched
-      {"no-folder/x.bmp", "", "Invalid filename", "-"},
-      {"folder.bmp", "", "File access denied", "-"},
-      {"taken.bmp", "", "File access denied", "-"},          // the output name is a folder
-      {"taken.bmp", "no-folder", "Invalid filename", "-"},
-      {"", "", "I/O error 6", "-"},                          // the read fails: nothing is kept
+      {"missing.bmp", "", "File not found"},  // an existing output untouched
+      {"no-folder/x.bmp", "", "Invalid filename"},
+      {"folder.bmp", "", "File access denied"},
+      {"taken.bmp", "", "File access denied"},  // the output name is a folder
+      {"taken.bmp", "no-folder", "Invalid filename"},
+      {"", "", "I/O error 6"},                  // the empty path opens, its first read fails
   };
   const std::size_t openBefore = OpenFileCount();
   for (const Row& row : rows) {
@@ -216,8 +254,6 @@ TEST_F(RemoveHeaderTest, FailuresLeaveWhatTheyMust) {
     EXPECT_EQ(outcome.statuses, Strings{}) << row.input;
   }
   EXPECT_EQ(ReadFile(dir / "missing.bin"), "keep me");
-  EXPECT_FALSE(FileExists(dir / "x.bin"));
-  EXPECT_FALSE(FileExists(dir / "folder.bin"));
   EXPECT_EQ(FolderEntries(dir.path()),
             (Strings{"folder.bmp", "missing.bin", "taken.bin", "taken.bmp"}));
 }
@@ -226,7 +262,7 @@ TEST_F(RemoveHeaderTest, FailuresLeaveWhatTheyMust) {
 // counterparts are in FileObjectWin32Test.
 #ifndef _WIN32
 TEST_F(RemoveHeaderTest, NeverEmptiesItsOwnInput) {
-  const std::string content = SomeBytes(200);
+  const std::string content = AsWritten(SomeBytes(200));
   std::filesystem::create_directory(dir / "in");
   WriteFile(dir / "self.bin", content);
   WriteFile(dir / "in/p.bmp", content);
@@ -245,18 +281,19 @@ TEST_F(RemoveHeaderTest, NeverEmptiesItsOwnInput) {
 }
 
 TEST_F(RemoveHeaderTest, AFullDiskIsReported) {
-  WriteFile(dir / "p.bmp", SomeBytes(5000));
+  WriteFile(dir / "p.bmp", AsWritten(SomeBytes(5000)));
   std::filesystem::create_symlink("/dev/full", dir / "p.bin");
   EXPECT_EQ(RunRemoveHeader({"p.bmp", false, "", ""}).error, "I/O error 112");
 }
 
 TEST_F(RemoveHeaderTest, AReadOnlyOutputIsAccessDeniedWithTheInputClosed) {
   ::chmod(dir.path().c_str(), 0777);
-  WriteFile(dir / "p.bmp", SomeBytes(100));
+  const std::string pixels = SomeBytes(100);
+  WriteFile(dir / "p.bmp", AsWritten(pixels));
   ::chmod((dir / "p.bmp").c_str(), 0444);  // a read-only input converts
   WriteFile(dir / "p.bin", "keep me");
   ::chmod((dir / "p.bin").c_str(), 0444);
-  WriteFile(dir / "q.bmp", SomeBytes(100));
+  WriteFile(dir / "q.bmp", AsWritten(pixels));
   ::chmod((dir / "q.bmp").c_str(), 0444);
   const auto answer = RunAsNobody([&] {
     const Outcome readOnlyOutput = RunRemoveHeader({dir / "p.bmp", false, "", ""}, dir.path());
@@ -267,7 +304,7 @@ TEST_F(RemoveHeaderTest, AReadOnlyOutputIsAccessDeniedWithTheInputClosed) {
   if (!answer) GTEST_SKIP() << "needs root to run a case as an unprivileged user";
   EXPECT_EQ(*answer, "File access denied||" + kDone);
   EXPECT_EQ(ReadFile(dir / "p.bin"), "keep me");
-  EXPECT_EQ(ReadFile(dir / "q.bin"), SomeBytes(100).substr(54, 44));
+  EXPECT_EQ(ReadFile(dir / "q.bin"), pixels);
 }
 
 #endif

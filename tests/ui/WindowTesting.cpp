@@ -5,6 +5,8 @@
 #include <QMessageBox>
 #include <QRegularExpression>
 
+#include "BmpLayout.h"
+
 namespace tarvo::testing {
 namespace {
 QString homePath;
@@ -50,7 +52,9 @@ QByteArray Pixels(int width, int height) {
 }
 
 QByteArray BmpFile(const QByteArray& pixels) {
-  return QByteArray(54, 'H') + pixels + QByteArray(2, '\0');
+  const std::string header =
+      tarvo::BmpHeader(static_cast<std::int32_t>(pixels.size() / 4), 1, static_cast<std::uint32_t>(pixels.size()));
+  return QByteArray(header.data(), static_cast<qsizetype>(header.size())) + pixels + QByteArray(2, '\0');
 }
 
 ModalDriver::ModalDriver() {

@@ -59,7 +59,8 @@ QByteArray ReadFile(const QString& path);
 // that remove header replaces).
 QByteArray Pixels(int width, int height);
 
-// A file as remove header takes it: 54 header bytes, the pixels, 2 bytes.
+// A file as add header writes it: the 54-byte header of a picture one row
+// high, the pixels, 2 zero bytes.
 QByteArray BmpFile(const QByteArray& pixels);
 
 // Hands each modal dialog that a handler opens to the next expected action,

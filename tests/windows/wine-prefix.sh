@@ -8,6 +8,14 @@
 # owner is the user Wine runs as (wine-run.sh reads it from there).
 set -euo pipefail
 
+# Whether the user nobody can enter the build folder `$1` and read what is
+# built there (the cache stands for the rest).
+nobody_reaches() {
+  local probe=$1
+  [ -e "$1/CMakeCache.txt" ] && probe=$1/CMakeCache.txt
+  setpriv --reuid=nobody --regid=nogroup --clear-groups test -r "$probe" -a -x "$1"
+}
+
 # Sets the environment Wine runs in and `as_user`, the command that runs
 # something as the prefix's user.
 wine_environment() {
@@ -24,10 +32,10 @@ wine_environment() {
     local owner
     if [ -d "$prefix" ]; then
       owner=$(stat -c %U "$prefix")
-    elif setpriv --reuid=nobody --regid=nogroup --clear-groups test -x "$(dirname "$prefix")"; then
+    elif nobody_reaches "$(dirname "$prefix")"; then
       owner=nobody
     else
-      echo "wine-prefix: nobody cannot reach $(dirname "$prefix"); Wine runs as root, and the" \
+      echo "wine-prefix: nobody cannot read $(dirname "$prefix"); Wine runs as root, and the" \
         "read-only cases will be skipped" >&2
       owner=root
     fi

@@ -1,0 +1,31 @@
+// BMP files of the layouts image editors save, built from a picture's raw
+// pixels, for the tests of remove header.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace tarvo::testing {
+
+struct BmpSpec {
+  std::uint32_t infoHeaderSize = 40;  // 40, 52, 56, 108, 124 (or any, to be refused)
+  std::int32_t width = 1;
+  std::int32_t height = 1;            // positive: rows bottom to top
+  std::uint16_t planes = 1;
+  std::uint16_t bitsPerPixel = 32;
+  std::uint32_t compression = 0;      // 0 BI_RGB, 3 BI_BITFIELDS, 6 BI_ALPHABITFIELDS
+  // Red, green, blue, alpha masks, written where the compression asks for
+  // them (in a 52+ byte header, else after the 40-byte one).
+  std::array<std::uint32_t, 4> masks = {0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000};
+  std::uint32_t gapBytes = 0;         // a colour table or padding before the pixels
+  std::string after = std::string(2, '\0');  // bytes after the pixels
+};
+
+// A file of `spec`'s layout holding `raw`, a picture of spec.width x
+// |spec.height| pixels in the raw layout (blue, green, red, fourth byte;
+// rows top to bottom). Each raw byte is stored where the masks put it; the
+// fourth byte goes under the alpha mask, or into the byte no mask covers.
+std::string MakeBmp(const BmpSpec& spec, const std::string& raw);
+
+}  // namespace tarvo::testing

@@ -1,0 +1,199 @@
+// Remove header on the layouts image editors save: each accepted layout
+// gives the picture's raw pixels (rows top to bottom; blue, green, red,
+// fourth byte), and every other file is refused with its reason before any
+// file is made.
+#include <gtest/gtest.h>
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+#include <filesystem>
+#include <thread>
+
+#include "BmpFiles.h"
+#include "BmpLayout.h"
+#include "ConversionRun.h"
+#include "RemoveHeader.h"
+#include "TestFiles.h"
+
+namespace tarvo {
+namespace {
+
+using namespace tarvo::testing;
+using Strings = std::vector<std::string>;
+using namespace std::string_literals;
+
+constexpr std::size_t kBlock = 1'024'000;
+const std::string kDone(kRemoveHeaderDoneText);
+const std::string kSaveAs32Bit = "save the picture as a 32-bit BMP with 8 bits each for blue, green, red and alpha";
+
+// A picture 5 pixels wide and 3 high, each byte different, so that a row,
+// a pixel or a channel out of place shows; some pixels in FE FE FE.
+std::string Picture(std::int32_t width = 5, std::int32_t height = 3) {
+  std::string raw = SomeBytes(static_cast<std::size_t>(width) * height * 4, 11);
+  for (std::size_t i = 0; i < raw.size(); i += 12) raw.replace(i, 3, "\xFE\xFE\xFE");
+  return raw;
+}
+
+std::string Recoloured(std::string raw) {
+  for (std::size_t i = 0; i + 4 <= raw.size(); i += 4) {
+    if (raw.compare(i, 3, "\xFE\xFE\xFE") == 0) raw.replace(i, 3, "\xFF\x00\xFF"s);
+  }
+  return raw;
+}
+
+constexpr std::array<std::uint32_t, 4> kArgb = {0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000};
+constexpr std::array<std::uint32_t, 4> kXrgb = {0x00FF0000, 0x0000FF00, 0x000000FF, 0};
+constexpr std::array<std::uint32_t, 4> kRgba = {0xFF000000, 0x00FF0000, 0x0000FF00, 0x000000FF};
+constexpr std::array<std::uint32_t, 4> kAbgr = {0x000000FF, 0x0000FF00, 0x00FF0000, 0xFF000000};
+
+class RemoveHeaderLayoutsTest : public ::testing::Test {
+ protected:
+  TempDir dir;
+  CurrentDirectory here{dir.path()};
+};
+
+TEST_F(RemoveHeaderLayoutsTest, EachAcceptedLayoutGivesThePicturesRawPixels) {
+  struct Row {
+    std::string name;
+    BmpSpec spec;
+  };
+  const Row rows[] = {
+      {"40, BI_RGB, bottom-up (Photoshop)", {.height = 3}},
+      {"40, BI_RGB, top-down, no trailer", {.height = -3, .after = ""}},
+      {"40, BI_RGB, bottom-up, colour profile after", {.height = 3, .after = "a colour profile"}},
+      {"40, bitfields after the header (X8R8G8B8)", {.height = 3, .compression = 3, .masks = kXrgb}},
+      {"40, alpha bitfields after the header", {.height = 3, .compression = 6, .masks = kArgb}},
+      {"40, bitfields in another order", {.height = -3, .compression = 6, .masks = kRgba}},
+      {"52, bitfields in the header", {.infoHeaderSize = 52, .height = 3, .compression = 3, .masks = kAbgr}},
+      {"56, A8R8G8B8 (Photoshop)", {.infoHeaderSize = 56, .height = 3, .compression = 3, .masks = kArgb}},
+      {"56, BI_RGB, no alpha mask used", {.infoHeaderSize = 56, .height = 3, .masks = kRgba}},
+      {"108 (GraphicsMagick)", {.infoHeaderSize = 108, .height = 3, .compression = 3, .masks = kArgb}},
+      {"124 (ImageMagick, GIMP)", {.infoHeaderSize = 124, .height = 3, .compression = 3, .masks = kArgb}},
+      {"124, RGBA masks, top-down", {.infoHeaderSize = 124, .height = -3, .compression = 3, .masks = kRgba}},
+      {"124, a gap before the pixels", {.infoHeaderSize = 124, .height = 3, .compression = 3, .masks = kXrgb,
+                                        .gapBytes = 1024}},
+  };
+  const std::string raw = Picture();
+  for (const Row& row : rows) {
+    BmpSpec spec = row.spec;
+    spec.width = 5;
+    WriteFile(dir / "in.bmp", MakeBmp(spec, raw));
+    for (const bool recolour : {false, true}) {
+      const Outcome outcome = RunRemoveHeader({"in.bmp", recolour, "FEFEFE", "FF00FF"});
+      EXPECT_EQ(outcome.error, "") << row.name;
+      EXPECT_EQ(outcome.statuses, Strings{kDone}) << row.name;
+      EXPECT_EQ(ReadFile(dir / "in.bin"), recolour ? Recoloured(raw) : raw) << row.name;
+    }
+  }
+}
+
+TEST_F(RemoveHeaderLayoutsTest, BottomUpPicturesOfManyBlocksComeOutTopDown) {
+  // Rows that fill blocks unevenly (1001 rows of 1,236 bytes), and rows
+  // longer than a block (two rows of 1,024,004 bytes).
+  const std::pair<std::int32_t, std::int32_t> sizes[] = {{309, 1001}, {256'001, 2}, {1, 1}};
+  for (const auto& [width, height] : sizes) {
+    const std::string raw = Picture(width, height);
+    WriteFile(dir / "in.bmp", MakeBmp({.infoHeaderSize = 124, .width = width, .height = height,
+                                       .compression = 3, .masks = kArgb}, raw));
+    const Outcome outcome = RunRemoveHeader({"in.bmp", true, "FEFEFE", "FF00FF"});
+    EXPECT_EQ(outcome.error, "") << width << " x " << height;
+    EXPECT_TRUE(ReadFile(dir / "in.bin") == Recoloured(raw)) << width << " x " << height;
+  }
+}
+
+TEST_F(RemoveHeaderLayoutsTest, OtherFilesAreRefusedWithTheirReasonAndNothingIsMade) {
+  const std::string raw = Picture();
+  const auto bmp = [&raw](BmpSpec spec) {
+    spec.width = 5;
+    return MakeBmp(spec, raw);
+  };
+  std::string os2 = bmp({});
+  os2.replace(14, 4, "\x0C\0\0\0"s);
+  std::string jpeg = bmp({.bitsPerPixel = 0, .compression = 4});
+  struct Row {
+    std::string name, content, error;
+  };
+  const Row rows[] = {
+      {"empty", "", "Not a BMP file: the file is empty; choose the BMP file of the picture"},
+      {"a PNG", "\x89PNG\r\n\x1A\n"s + raw,
+       "Not a BMP file: it does not start with \"BM\"; choose the BMP file of the picture"},
+      {"raw pixels", raw, "Not a BMP file: it does not start with \"BM\"; choose the BMP file of the picture"},
+      {"24 bits", bmp({.bitsPerPixel = 24}), "A BMP file with 24 bits a pixel: " + kSaveAs32Bit},
+      {"8 bits, RLE8", bmp({.bitsPerPixel = 8, .compression = 1}),
+       "A BMP file with 8 bits a pixel, compressed RLE8: " + kSaveAs32Bit},
+      {"16 bits", bmp({.bitsPerPixel = 16, .compression = 3}), "A BMP file with 16 bits a pixel: " + kSaveAs32Bit},
+      {"JPEG inside", jpeg, "A BMP file with a JPEG picture inside: " + kSaveAs32Bit + ", uncompressed"},
+      {"32 bits, RLE", bmp({.compression = 2}), "A compressed BMP file (RLE4): " + kSaveAs32Bit + ", uncompressed"},
+      {"10-10-10-2 masks", bmp({.infoHeaderSize = 56, .compression = 3,
+                                .masks = {0x3FF00000, 0x000FFC00, 0x000003FF, 0xC0000000}}),
+       "A 32-bit BMP file whose colour masks do not each cover a whole byte of its own (red 3FF00000, green 000FFC00, blue 000003FF, "
+       "alpha C0000000): " + kSaveAs32Bit},
+      {"two masks on one byte", bmp({.infoHeaderSize = 56, .compression = 3,
+                                     .masks = {0x00FF0000, 0x00FF0000, 0x000000FF, 0}}),
+       "A 32-bit BMP file whose colour masks do not each cover a whole byte of its own (red 00FF0000, green 00FF0000, blue 000000FF): " +
+           kSaveAs32Bit},
+      {"OS/2", os2,
+       "An OS/2 BMP file (12-byte information header): save the picture as a Windows 32-bit BMP with 8 bits each "
+       "for blue, green, red and alpha"},
+      {"unknown header", bmp({.infoHeaderSize = 80}),
+       "A BMP file with an information header of 80 bytes, which no known BMP version has: " + kSaveAs32Bit},
+      {"two planes", bmp({.planes = 2}),
+       "A damaged BMP file: it declares 2 colour planes where a BMP has 1; save the picture again"},
+      {"cut in the header", bmp({}).substr(0, 30), "A truncated BMP file: it ends inside its header; save the picture again"},
+      {"cut in the pixels", bmp({.height = -3}).substr(0, 100),
+       "A truncated BMP file: its header describes 60 bytes of pixels from offset 54, but the file ends after 100 "
+       "bytes; save the picture again"},
+      {"height 0", bmp({.height = 0}),
+       "A damaged BMP file: width 5 and height 0 describe no picture; save the picture again"},
+  };
+  for (const Row& row : rows) {
+    WriteFile(dir / "in.bmp", row.content);
+    const Outcome outcome = RunRemoveHeader({"in.bmp", true, "FEFEFE", "FF00FF"});
+    EXPECT_EQ(outcome.error, row.error) << row.name;
+    EXPECT_EQ(outcome.statuses, Strings{}) << row.name;
+    EXPECT_EQ(FolderEntries(dir.path()), Strings{"in.bmp"}) << row.name;
+  }
+}
+
+// Named pipes as POSIX makes them (mkfifo).
+#ifndef _WIN32
+// A named pipe fed with `content` by a thread, so the input cannot seek.
+class FedPipe {
+ public:
+  FedPipe(const std::string& path, std::string content) {
+    ::mkfifo(path.c_str(), 0600);
+    writer_ = std::thread([path, content = std::move(content)] {
+      if (FILE* pipe = std::fopen(path.c_str(), "wb")) {
+        std::fwrite(content.data(), 1, content.size(), pipe);
+        std::fclose(pipe);
+      }
+    });
+  }
+  ~FedPipe() { writer_.join(); }
+
+ private:
+  std::thread writer_;
+};
+
+TEST_F(RemoveHeaderLayoutsTest, APipeServesTopDownPicturesButNotBottomUpOnes) {
+  const std::string raw = Picture();
+  {
+    FedPipe pipe(dir / "top.bmp", MakeBmp({.infoHeaderSize = 124, .width = 5, .height = -3, .compression = 3,
+                                           .masks = kRgba, .gapBytes = 300}, raw));
+    EXPECT_EQ(RunRemoveHeader({"top.bmp", false, "", ""}).error, "");
+  }
+  EXPECT_EQ(ReadFile(dir / "top.bin"), raw);
+  {
+    FedPipe pipe(dir / "bottom.bmp", MakeBmp({.width = 5, .height = 3}, raw));
+    EXPECT_EQ(RunRemoveHeader({"bottom.bmp", false, "", ""}).error,
+              "A BMP file with its rows stored bottom to top cannot be read from a pipe: give the saved file itself");
+  }
+  EXPECT_FALSE(FileExists(dir / "bottom.bin"));
+}
+
+#endif
+
+}  // namespace
+}  // namespace tarvo
