@@ -1,6 +1,7 @@
 #include "AddHeader.h"
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <optional>
 
@@ -25,7 +26,11 @@ bool SizeMatches(std::int64_t fileSize, std::int32_t width, std::int32_t height)
          fileSize / static_cast<std::int64_t>(kBytesPerPixel) == pixels;
 }
 
-void CopyRest(FileObject& from, OutputFile& to) {
+// Copies the whole input after the header: inside the system where that is
+// faster, else through the transfer buffer, block by block until a read
+// gives nothing.
+void CopyPixels(FileObject& from, OutputFile& to) {
+  if (to.CopyInSystem(from, 0, std::numeric_limits<std::uint64_t>::max())) return;
   const auto buffer = std::make_unique_for_overwrite<char[]>(kTransferBlockSize);
   for (;;) {
     const std::size_t got = from.BlockRead(buffer.get(), kTransferBlockSize);
@@ -64,7 +69,7 @@ void AddHeader(const AddHeaderFields& fields, const StatusSink& showStatus,
 
     const std::string header = BmpHeader(width, height, static_cast<std::uint32_t>(size));
     output->BlockWrite(header.data(), header.size());
-    CopyRest(input, *output);
+    CopyPixels(input, *output);
     const char trailer[kTrailerSize] = {};
     output->BlockWrite(trailer, sizeof trailer);
     output->Close();

@@ -57,6 +57,13 @@ class FileObject {
   // Writes all `count` bytes, asking again after a short write, so a full
   // disk ends in its own error rather than a silently short file.
   void BlockWrite(const void* data, std::size_t count);
+  // Copies up to `count` bytes from `offset` of this file to the end of what
+  // has been written to `to`, inside the system, where that is faster than
+  // reading and writing through a buffer: measured so for files in memory
+  // (tmpfs), slower on a disk for offsets that are not block-aligned, as
+  // both conversions' are. Returns the bytes copied, fewer only at the end
+  // of this file; nothing when the caller should read and write instead.
+  std::optional<std::uint64_t> CopyInSystem(std::uint64_t offset, std::uint64_t count, FileObject& to);
   // Releases the handle. The object is closed afterwards even when the
   // system refuses (code 1); closing a closed object is code 103.
   void Close();

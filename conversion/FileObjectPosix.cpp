@@ -2,8 +2,10 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <utility>
 
@@ -116,6 +118,47 @@ void FileObject::BlockWrite(const void* data, std::size_t count) {
     next += done;
     left -= static_cast<std::size_t>(done);
   } while (left > 0);
+}
+
+namespace {
+
+// Whether the open file lives in memory (tmpfs), where the system copies
+// faster than a read and a write through a buffer.
+bool InMemory(int fd) {
+  constexpr unsigned long kTmpfsMagic = 0x01021994;  // TMPFS_MAGIC of <linux/magic.h>
+  struct statfs info {};
+  return ::fstatfs(fd, &info) == 0 && static_cast<unsigned long>(info.f_type) == kTmpfsMagic;
+}
+
+// One request of the system copy at most this large, so that a huge copy
+// still returns now and then.
+constexpr std::uint64_t kSystemCopyChunk = std::uint64_t{1} << 30;
+
+}  // namespace
+
+std::optional<std::uint64_t> FileObject::CopyInSystem(std::uint64_t offset, std::uint64_t count, FileObject& to) {
+  RequireOpen();
+  to.RequireOpen();
+  if (to.state_ != State::kReadWrite) throw IoError(result::kNotOpen);
+  if (!InMemory(handle_) || !InMemory(to.handle_)) return std::nullopt;
+  auto from = static_cast<off_t>(offset);
+  std::uint64_t copied = 0;
+  while (copied < count) {
+    const ssize_t done = ::copy_file_range(handle_, &from, to.handle_, nullptr,
+                                           static_cast<std::size_t>(std::min(count - copied, kSystemCopyChunk)), 0);
+    if (done == 0) break;  // the end of this file
+    if (done < 0) {
+      if (errno == EINTR) continue;
+      // A system without the copy, or files it cannot copy between: the
+      // caller reads and writes, from where the copy stopped.
+      if (copied == 0 && (errno == ENOSYS || errno == EXDEV || errno == EINVAL || errno == EOPNOTSUPP)) {
+        return std::nullopt;
+      }
+      throw IoError(ResultCodeForErrno(errno, errno == ENOSPC || errno == EDQUOT ? to.path_ : path_));
+    }
+    copied += static_cast<std::uint64_t>(done);
+  }
+  return copied;
 }
 
 void FileObject::Close() {

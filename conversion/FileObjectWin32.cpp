@@ -132,6 +132,14 @@ void FileObject::BlockWrite(const void* data, std::size_t count) {
   } while (left > 0);
 }
 
+// Windows has no copy between open handles at an offset that beats a read
+// and a write through the block buffer: the caller reads and writes.
+std::optional<std::uint64_t> FileObject::CopyInSystem(std::uint64_t, std::uint64_t, FileObject& to) {
+  RequireOpen();
+  to.RequireOpen();
+  return std::nullopt;
+}
+
 void FileObject::Close() {
   if (state_ == State::kClosed) throw IoError(result::kNotOpen);
   state_ = State::kClosed;

@@ -52,6 +52,12 @@ void OutputFile::BlockWrite(const void* data, std::size_t count) {
   file_->BlockWrite(data, count);
 }
 
+std::optional<std::uint64_t> OutputFile::CopyInSystem(FileObject& from, std::uint64_t offset,
+                                                      std::uint64_t count) {
+  if (!file_) throw IoError(result::kNotOpen);
+  return from.CopyInSystem(offset, count, *file_);
+}
+
 void OutputFile::Close() {
   if (!file_) throw IoError(result::kNotOpen);
   if (target_.kind == OutputTarget::Kind::kStream || !file_->IsOpen()) {

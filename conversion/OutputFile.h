@@ -32,6 +32,9 @@ class OutputFile {
   // would give), then makes the temporary file.
   void Create();
   void BlockWrite(const void* data, std::size_t count);
+  // Appends up to `count` bytes of `from`, from `offset`, where the system
+  // copies faster than a read and a write (FileObject::CopyInSystem).
+  std::optional<std::uint64_t> CopyInSystem(FileObject& from, std::uint64_t offset, std::uint64_t count);
   // Puts the complete output in place. A failure discards it and throws.
   void Close();
 

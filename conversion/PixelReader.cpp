@@ -22,14 +22,14 @@ std::size_t PixelReader::NextInFileOrder(char* block, std::size_t capacity) {
   while (position_ < format_.pixelOffset) {
     const std::size_t skip = static_cast<std::size_t>(std::min<std::uint64_t>(capacity, format_.pixelOffset - position_));
     const std::size_t got = input_.BlockRead(block, skip);
-    if (got == 0) Truncated(0);
+    if (got == 0) ThrowTruncatedPixels(format_, 0);
     position_ += got;
   }
   const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(capacity, pixelsLeft_));
   // Reads are repeated until the block is full: a pipe gives what it has.
   for (std::size_t filled = 0; filled < want;) {
     const std::size_t got = input_.BlockRead(block + filled, want - filled);
-    if (got == 0) Truncated(format_.PixelBytes() - pixelsLeft_ + filled);
+    if (got == 0) ThrowTruncatedPixels(format_, format_.PixelBytes() - pixelsLeft_ + filled);
     filled += got;
   }
   pixelsLeft_ -= want;
@@ -69,14 +69,14 @@ std::size_t PixelReader::NextFromTheEnd(char* block, std::size_t capacity) {
 void PixelReader::ReadAt(char* buffer, std::size_t count, std::uint64_t offset) {
   for (std::size_t filled = 0; filled < count;) {
     const std::size_t got = input_.BlockReadAt(buffer + filled, count - filled, offset + filled);
-    if (got == 0) Truncated(offset + filled - format_.pixelOffset);
+    if (got == 0) ThrowTruncatedPixels(format_, offset + filled - format_.pixelOffset);
     filled += got;
   }
 }
 
-void PixelReader::Truncated(std::uint64_t pixelBytesRead) const {
+void ThrowTruncatedPixels(const BmpFormat& format, std::uint64_t pixelBytesRead) {
   throw RefusedError("A truncated BMP file: it ends " + std::to_string(pixelBytesRead) + " bytes into its " +
-                     std::to_string(format_.PixelBytes()) + " bytes of pixels; save the picture again");
+                     std::to_string(format.PixelBytes()) + " bytes of pixels; save the picture again");
 }
 
 }  // namespace tarvo

@@ -27,7 +27,6 @@ class PixelReader {
   std::size_t NextInFileOrder(char* block, std::size_t capacity);
   std::size_t NextFromTheEnd(char* block, std::size_t capacity);
   void ReadAt(char* buffer, std::size_t count, std::uint64_t offset);
-  [[noreturn]] void Truncated(std::uint64_t pixelBytesRead) const;
 
   FileObject& input_;
   const BmpFormat& format_;
@@ -38,5 +37,9 @@ class PixelReader {
   std::unique_ptr<char[]> rows_;  // a block of rows as stored, before they are turned
   std::size_t rowsCapacity_ = 0;
 };
+
+// Refuses a file that ended `pixelBytesRead` bytes into the pixels its
+// header describes.
+[[noreturn]] void ThrowTruncatedPixels(const BmpFormat& format, std::uint64_t pixelBytesRead);
 
 }  // namespace tarvo

@@ -34,8 +34,17 @@ BmpFormat ReadFormat(FileObject& input, std::string& header) {
   return format;
 }
 
+// Moves the pixels into the raw layout: inside the system where they need no
+// change and the system copies faster, else block by block through the
+// reader, turned, reordered and recoloured as needed.
 void ConvertPixels(FileObject& input, const BmpFormat& format, std::uint64_t position,
                    Recolour* recolour, OutputFile& output) {
+  if (recolour == nullptr && !format.bottomUp && format.KeepsChannelOrder()) {
+    if (const auto copied = output.CopyInSystem(input, format.pixelOffset, format.PixelBytes())) {
+      if (*copied < format.PixelBytes()) ThrowTruncatedPixels(format, *copied);
+      return;
+    }
+  }
   const auto block = std::make_unique_for_overwrite<char[]>(kTransferBlockSize);
   PixelReader pixels(input, format, position);
   for (std::size_t got; (got = pixels.Next(block.get(), kTransferBlockSize)) > 0;) {
