@@ -12,6 +12,7 @@
 #include <random>
 #include <string>
 
+#include "BmpLayout.h"
 #include "FakeWindow.h"
 #include "StatusTexts.h"
 #include "form/TarvoForm.h"
@@ -60,6 +61,13 @@ std::string Pixels(int width, int height) {
     pixels += char(0x80 + i);
   }
   return pixels;
+}
+
+// A BMP file as add header writes it and remove header takes it: 54 header
+// bytes, the pixels as one row, 2 bytes.
+std::string BmpFile(const std::string& pixels) {
+  return BmpHeader(static_cast<std::int32_t>(pixels.size() / 4), 1, static_cast<std::uint32_t>(pixels.size())) +
+         pixels + std::string(2, '\0');
 }
 
 std::int32_t Int32At(const std::string& bytes, std::size_t at) {
@@ -271,7 +279,7 @@ TEST_F(TarvoFormConversionTest, Button2AddsTheHeaderFromEdit1AsWidthEdit2AndHeig
 
 TEST_F(TarvoFormConversionTest, Button4RemovesTheHeaderRecolouringOnlyWhenCheckBox1IsChecked) {
   const std::string pixels = Pixels(2, 3);
-  WriteFile(work.In("art.bmp"), std::string(54, 'H') + pixels + std::string(2, '\0'));
+  WriteFile(work.In("art.bmp"), BmpFile(pixels));
   view.Type(Field::kEdit4, Utf8(work.In("art.bmp")));
   view.Type(Field::kEdit6, "0102FF");
   std::string recoloured = pixels;
@@ -298,7 +306,7 @@ TEST_F(TarvoFormConversionTest, Button4RemovesTheHeaderRecolouringOnlyWhenCheckB
 TEST_F(TarvoFormConversionTest, FailuresEndInTheErrorBoxAndLeaveTheLabels) {
   const std::string pixels = Pixels(2, 3);
   WriteFile(work.In("pic.bin"), pixels);
-  WriteFile(work.In("art.bmp"), std::string(54, 'H') + pixels + std::string(2, '\0'));
+  WriteFile(work.In("art.bmp"), BmpFile(pixels));
   const struct {
     const char* name;
     Handler handler;
