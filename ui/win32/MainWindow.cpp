@@ -229,14 +229,16 @@ LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CTLCOLORSTATIC:
       return OnControlColour(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
     case WM_ACTIVATE:
+      if (HIWORD(wParam)) break;  // minimised: no control to give the focus to
       OnActivate(LOWORD(wParam) != WA_INACTIVE);
       return 0;
     case WM_DESTROY:
       PostQuitMessage(0);
       return 0;
     default:
-      return DefWindowProcW(window_, message, wParam, lParam);
+      break;
   }
+  return DefWindowProcW(window_, message, wParam, lParam);
 }
 
 // The controls inside a group box report to the group box: it passes their
@@ -311,8 +313,9 @@ void MainWindow::OnDropFiles(int groupId, HDROP drop) {
     path.resize(DragQueryFileW(drop, 0, path.data(), static_cast<UINT>(path.size() + 1)));
   }
   DragFinish(drop);
-  const ControlSpec& spec = kControls[IndexOf(groupId)];
-  if (built_ && !path.empty() && spec.dropHandler) (form_.*spec.dropHandler)(Utf8FromWide(path));
+  const std::size_t index = IndexOf(groupId);
+  if (!built_ || path.empty() || index >= std::size(kControls) || !kControls[index].dropHandler) return;
+  (form_.*kControls[index].dropHandler)(Utf8FromWide(path));
 }
 
 // Leaving the window (a dialog, the error box, another program) keeps the

@@ -1,6 +1,7 @@
 // tarvo-bmp.exe: the window. Takes no command line and keeps no settings;
 // closing the window ends the program with exit code 0.
 #include <windows.h>
+#include <objbase.h>
 
 #include <exception>
 
@@ -8,6 +9,15 @@
 #include "WidePath.h"
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
+  // The open-file dialog hosts the shell's folder view, which wants COM in
+  // a single-threaded apartment on the thread that shows it.
+  const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+  struct ComScope {
+    bool initialised;
+    ~ComScope() {
+      if (initialised) CoUninitialize();
+    }
+  } comScope{SUCCEEDED(com)};
   try {
     tarvo::win32::MainWindow window(instance);
     window.Show(showCommand);

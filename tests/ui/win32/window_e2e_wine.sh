@@ -96,8 +96,11 @@ main=$(windows_named '^Tarvo固件美化辅助工具V0.1$')
 wait_for eval 'xdotool getwindowgeometry "$main" | grep -q "Geometry: 376x361"' ||
   fail "client area: $(xdotool getwindowgeometry "$main")"
 
-# Every control where the form puts it; the focus in the first field.
+# Every control where the form puts it; the focus in the first field. The
+# program's icon, MAINICON: one image of 32 x 32 pixels in 16 colours, in
+# Chinese (PRC).
 probe layout || fail "the layout differs from the form's"
+expect "$(printf '32x32 16 colours\nlanguage 2052')" icon "$(windows_path "$program")"
 expect Edit1 focus
 
 # Tab goes through the groups, then the instructions, and round again;

@@ -9,6 +9,7 @@
 //   window-probe.exe drop NAME PATH     drops the file PATH on the control NAME
 //   window-probe.exe message-box        the open message box: caption, then text
 //   window-probe.exe open-dialog        the open-file dialog: type list, then name box
+//   window-probe.exe icon PROGRAM       the images and language of PROGRAM's MAINICON
 // Output is UTF-8. Exit 2: no window, no such control, or a usage error.
 #include <windows.h>
 #include <shlobj.h>
@@ -164,6 +165,40 @@ int Drop(HWND target, const std::wstring& path) {
   return 0;
 }
 
+// The icon group MAINICON in a program file: each image's size and colour
+// count, and the resource's language.
+#pragma pack(push, 2)
+struct IconDirectoryEntry {  // one entry of an icon group resource
+  BYTE width, height, colourCount, reserved;
+  WORD planes, bitCount;
+  DWORD bytes;
+  WORD id;
+};
+#pragma pack(pop)
+
+int IconOf(const std::wstring& program) {
+  const HMODULE module = LoadLibraryExW(program.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  if (!module) return Fail(L"cannot read " + program);
+  std::vector<WORD> languages;
+  EnumResourceLanguagesW(
+      module, MAKEINTRESOURCEW(14) /* RT_GROUP_ICON */, L"MAINICON",
+      [](HMODULE, LPCWSTR, LPCWSTR, WORD language, LONG_PTR found) -> BOOL {
+        reinterpret_cast<std::vector<WORD>*>(found)->push_back(language);
+        return TRUE;
+      },
+      reinterpret_cast<LONG_PTR>(&languages));
+  const HRSRC resource = FindResourceW(module, L"MAINICON", MAKEINTRESOURCEW(14));
+  const auto* group = resource ? static_cast<const BYTE*>(LockResource(LoadResource(module, resource))) : nullptr;
+  if (!group) return Fail(L"no MAINICON");
+  const WORD count = *reinterpret_cast<const WORD*>(group + 4);
+  const auto* entries = reinterpret_cast<const IconDirectoryEntry*>(group + 6);
+  for (WORD i = 0; i < count; ++i)
+    Print(std::to_wstring(entries[i].width) + L"x" + std::to_wstring(entries[i].height) + L" " +
+          std::to_wstring(entries[i].colourCount) + L" colours");
+  for (const WORD language : languages) Print(L"language " + std::to_wstring(language));
+  return 0;
+}
+
 // The dialog box that the window has open: the error box or the open-file dialog.
 HWND OwnedDialog(HWND window) {
   struct Search {
@@ -211,6 +246,7 @@ int OpenDialogText(HWND window) {
 
 int wmain(int argc, wchar_t** argv) {
   const std::vector<std::wstring> args(argv + 1, argv + argc);
+  if (args.size() == 2 && args[0] == L"icon") return IconOf(args[1]);
   const HWND window = MainWindow();
   if (!window) return Fail(L"no tarvo-bmp window");
   if (args.size() == 1 && args[0] == L"focus") {
@@ -225,7 +261,7 @@ int wmain(int argc, wchar_t** argv) {
   if (args.size() == 1 && args[0] == L"layout") return Layout(window);
   if (args.size() == 1 && args[0] == L"message-box") return MessageBoxText(window);
   if (args.size() == 1 && args[0] == L"open-dialog") return OpenDialogText(window);
-  if (args.size() < 2) return Fail(L"usage: window-probe.exe focus|text NAME|width NAME|layout|drop NAME PATH|message-box|open-dialog");
+  if (args.size() < 2) return Fail(L"usage: window-probe.exe focus|text NAME|width NAME|layout|drop NAME PATH|message-box|open-dialog|icon PROGRAM");
   const ControlSpec* spec = SpecNamed(args[1].c_str());
   const HWND control = spec ? FindControl(window, spec->id) : nullptr;
   if (!control) return Fail(L"no control " + args[1]);
@@ -239,5 +275,5 @@ int wmain(int argc, wchar_t** argv) {
     return 0;
   }
   if (args.size() == 3 && args[0] == L"drop") return Drop(control, args[2]);
-  return Fail(L"usage: window-probe.exe focus|text NAME|width NAME|layout|drop NAME PATH|message-box|open-dialog");
+  return Fail(L"usage: window-probe.exe focus|text NAME|width NAME|layout|drop NAME PATH|message-box|open-dialog|icon PROGRAM");
 }
