@@ -1,6 +1,8 @@
 #include "TestFiles.h"
 
+#include <fcntl.h>
 #include <grp.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -52,6 +54,23 @@ std::string ReadFile(const std::string& path) {
 bool FileExists(const std::string& path) {
   std::error_code ignored;
   return fs::exists(fs::symlink_status(path, ignored));
+}
+
+void MakeSparseFile(const std::string& path, std::uint64_t size) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) throw std::runtime_error("cannot create " + path);
+  // The limit guards against runaway writes, not against holes: lift it for
+  // this one call.
+  rlimit limit{};
+  ::getrlimit(RLIMIT_FSIZE, &limit);
+  const rlim_t soft = limit.rlim_cur;
+  limit.rlim_cur = limit.rlim_max;
+  ::setrlimit(RLIMIT_FSIZE, &limit);
+  const bool grown = ::ftruncate(fd, static_cast<off_t>(size)) == 0;
+  limit.rlim_cur = soft;
+  ::setrlimit(RLIMIT_FSIZE, &limit);
+  ::close(fd);
+  if (!grown) throw std::runtime_error("cannot make " + path + " " + std::to_string(size) + " bytes long");
 }
 
 std::string SomeBytes(std::size_t count, std::uint32_t seed) {

@@ -40,6 +40,9 @@ class CurrentDirectory {
 void WriteFile(const std::string& path, const std::string& bytes);
 std::string ReadFile(const std::string& path);
 bool FileExists(const std::string& path);
+// A file of `size` bytes that is one hole (it takes no disk), however far
+// past the file-size limit the tests run under (FileSizeLimit.h).
+void MakeSparseFile(const std::string& path, std::uint64_t size);
 // Deterministic pseudo-random bytes.
 std::string SomeBytes(std::size_t count, std::uint32_t seed = 1);
 // Bytes from a list of numbers, for readable expected values.
