@@ -18,7 +18,7 @@ namespace tarvo::testing {
 inline const std::vector<std::size_t> kOddChunks = {1, 3, 7, 4093, 2, 5, 11, 65537, 6, 9};
 
 struct ChunkedWrite {
-  std::size_t written = 0;  // bytes the reader was given
+  std::size_t written = 0;  // bytes put into the pipe; all but the last chunk were read
   std::string problem;      // what went wrong, or ""
 };
 

@@ -87,7 +87,7 @@ TEST_P(ShortReadTest, GivesTheSameBytesAsFromAFile) {
   const ChunkedWrite fed = pipe.Finish();
 
   EXPECT_EQ(fed.problem, "");
-  EXPECT_EQ(fed.written, bmp.size()) << "the conversion stopped reading early";
+  EXPECT_GE(fed.written, bmp.size() - kTrailerSize) << "the conversion stopped reading before the last pixel";
   EXPECT_EQ(outcome.error, "");
   EXPECT_EQ(outcome.statuses, Strings{std::string(kRemoveHeaderDoneText)});
   const std::string output = ReadFile(dir / "in.bin");

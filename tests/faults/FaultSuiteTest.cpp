@@ -129,11 +129,15 @@ const std::string kEarlierOutput = "an earlier output, to be kept as it is\n";
 constexpr std::uint64_t k4GiB = std::uint64_t{1} << 32;
 // The largest whole number of pixels a BMP's 32-bit size fields describe.
 constexpr std::uint64_t kLargestBmpPixels = kMaxPixelBytes / kBytesPerPixel;
-// A BMP to cut: over 4 GiB, blocks that do not divide it, a partial pixel.
-constexpr std::uint64_t kHugeBmpSize = k4GiB + 3 * kTransferBlockSize + 7;
+// A BMP with more pixel bytes than its 32-bit size fields hold (they wrap):
+// one row, top down, over 4 GiB, of a size blocks do not divide.
+constexpr std::uint64_t kHugeBmpPixelBytes = k4GiB + 3 * kTransferBlockSize;
+constexpr std::uint64_t kHugeBmpSize = kHeaderSize + kHugeBmpPixelBytes + kTrailerSize;
 
 Marks HugeBmpMarks() {
-  return {{0, "BM" + std::string(52, 'H')},                     // header, cut
+  const std::string header = BmpHeader(static_cast<std::int32_t>(kHugeBmpPixelBytes / kBytesPerPixel), 1,
+                                       static_cast<std::uint32_t>(kHugeBmpPixelBytes));
+  return {{0, header},                                          // header, cut
           {54, "first pixels"},                                 // output offset 0
           {kTransferBlockSize - 5, "across a block end"},
           {k4GiB - 6, "across 4 GiB"},

@@ -77,12 +77,9 @@ std::string FeedPipe(CliProcess& cli, const std::string& fifo, const std::string
   meanwhile();
   const testing::ChunkedWrite fed = testing::WriteInChunks(fd, bytes, chunks, [&] { return cli.HasEnded(); });
   ::close(fd);
-  if (!fed.problem.empty()) return fed.problem;
-  if (fed.written < bytes.size()) {
-    return "the command line stopped reading " + fifo + " after " + std::to_string(fed.written) + " of " +
-           std::to_string(bytes.size()) + " bytes";
-  }
-  return "";
+  // Where the command line stopped reading (a failure, the end of the
+  // picture before the trailer) is for the case to judge by its output.
+  return fed.problem;
 }
 
 DrainedStream DrainPipe(CliProcess& cli, const std::string& fifo, const ExpectedStream& expected) {

@@ -1,16 +1,16 @@
-// Fuzzes remove header on arbitrary file contents and colour texts, against
-// a model of what it must do: the output is the file's bytes from offset 54
-// up to its last two; with recolouring, the find colour is decoded at the
-// first whole pixel and the replacement at the first match, and every
-// matching pixel gets the replacement in its first three bytes. A failure
-// leaves the earlier file at the output name as it was, and nothing beside it.
+// Fuzzes remove header on pictures of any pixels in add header's layout and
+// any colour texts, against a model of what it must do: the output is the
+// picture's pixel bytes; with recolouring, the find colour is decoded at the
+// first pixel and the replacement at the first match, and every matching
+// pixel gets the replacement in its first three bytes. A failure leaves the
+// earlier file at the output name as it was, and nothing beside it.
 //
 // Input: a flags byte (bit 0 recolour; bits 1 and 2 both set: stretch the
-// contents over the first block boundary; bit 4, unless stretched: read the
-// contents from a named pipe fed in chunks), the lengths of the two colour
-// texts, a signed offset from the block size; with bit 4 a count byte (1 to 4
-// chunk sizes) and that many sizes (1 to 256 bytes, used in turn); the
-// texts, then the file's contents.
+// pixels over the first block boundary; bit 4, unless stretched: read the
+// file from a named pipe fed in chunks; bits 5 to 7: up to that many rows
+// more), the lengths of the two colour texts, a signed offset from the block
+// size; with bit 4 a count byte (1 to 4 chunk sizes) and that many sizes (1
+// to 256 bytes, used in turn); the texts, then the pixels (whole ones).
 #include <sys/stat.h>
 
 #include <cstddef>
@@ -21,6 +21,7 @@
 #include <string_view>
 #include <vector>
 
+#include "BmpLayout.h"
 #include "ChunkedPipe.h"
 #include "Errors.h"
 #include "FuzzFiles.h"
@@ -31,8 +32,6 @@ namespace {
 
 using namespace tarvo::fuzz;
 
-constexpr std::size_t kHeader = 54;
-constexpr std::size_t kTrailer = 2;
 constexpr std::size_t kPixel = 4;
 
 // What sits at the output name before each run.
@@ -62,11 +61,8 @@ bool DecodeColour(const std::string& text, std::string& bytes, std::string& mess
   return true;
 }
 
-Expected Model(const std::string& contents, bool recolour, const std::string& findText,
-               const std::string& replacementText) {
+Expected Model(std::string pixels, bool recolour, const std::string& findText, const std::string& replacementText) {
   Expected expected;
-  std::string pixels =
-      contents.size() > kHeader + kTrailer ? contents.substr(kHeader, contents.size() - kHeader - kTrailer) : "";
   const std::size_t wholePixels = pixels.size() / kPixel;
   std::string find, replacement;
   if (!recolour || wholePixels == 0) {
@@ -114,10 +110,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   const std::string findText = input.Take(findLength);
   const std::string replacementText = input.Take(replacementLength);
-  std::string contents = input.Rest();
+  std::string pixels = input.Rest();
   if (stretch) {
-    contents = Stretch(contents, static_cast<std::size_t>(static_cast<std::int64_t>(tarvo::kTransferBlockSize) + offset));
+    pixels = Stretch(pixels, static_cast<std::size_t>(static_cast<std::int64_t>(tarvo::kTransferBlockSize) + offset));
   }
+  pixels.resize(pixels.size() - pixels.size() % kPixel);
+  // As many rows as divide the pixels, up to the number the flags ask for.
+  const std::size_t count = pixels.size() / kPixel;
+  std::size_t rows = (flags >> 5) + 1;
+  while (rows > 1 && count % rows != 0) --rows;
+  const std::string contents =
+      tarvo::BmpHeader(static_cast<std::int32_t>(count / rows), static_cast<std::int32_t>(rows),
+                       static_cast<std::uint32_t>(pixels.size())) +
+      pixels + std::string(tarvo::kTrailerSize, '\0');
 
   const std::string folder = ScratchFolder();
   const std::string bmp = folder + "/in.bmp";
@@ -130,7 +135,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   WriteFile(raw, kEarlierOutput);
 
-  const Expected expected = Model(contents, recolour, findText, replacementText);
+  const Expected expected = Model(pixels, recolour, findText, replacementText);
   std::string status;
   char failure = 0;
   std::string message;
@@ -148,11 +153,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       message = std::string(error.what()).substr(0, 55);
     }
     // Every other exception escapes and ends the run as a finding.
-    if (feed) {
-      const tarvo::testing::ChunkedWrite fed = feed->Finish();
-      if (!fed.problem.empty()) std::abort();
-      if (failure == 0 && fed.written != contents.size()) std::abort();  // stopped reading early
-    }
+    if (feed && !feed->Finish().problem.empty()) std::abort();
   }
 
   if (failure != expected.failure) std::abort();
