@@ -160,6 +160,9 @@ void Sandbox::Sparse(const std::string& relative, std::uint64_t size, const Mark
       Fail("pwrite " + path);
     }
   }
+  // Allocated now, not at write-back (ext4's delayed allocation), so that
+  // the blocks it holds, part of its FileState, stay as they are.
+  if (::fsync(fd) != 0) Fail("fsync " + path);
   struct stat info {};
   if (::fstat(fd, &info) != 0 || ::close(fd) != 0) Fail("finish " + path);
   if (static_cast<std::uint64_t>(info.st_blocks) * 512 > kMostBytesInASparseFile) {
