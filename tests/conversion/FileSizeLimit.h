@@ -7,10 +7,10 @@
 
 namespace tarvo::testing {
 
-// Five times the largest file a test writes (3 MB). A copy that reads its own
-// output back may grow it by as little as 54 bytes a read and write; it
-// reaches this in seconds.
-inline constexpr std::uint64_t kTestFileSizeLimit = 16u << 20;
+// Above the largest file a test writes (3 MB) with room to spare, yet
+// reached within seconds by a copy that reads its own output back, which may
+// grow it by as little as 54 bytes a read and write.
+inline constexpr std::uint64_t kTestFileSizeLimit = 8u << 20;
 
 // Makes `bytes` this process's soft RLIMIT_FSIZE (the hard limit stays, so a
 // program may raise it again for itself) and ignores SIGXFSZ, so a write past
