@@ -65,8 +65,8 @@ void PrintTo(const Feed& feed, std::ostream* out) { *out << feed.name; }
 const Feed kFeeds[] = {
     {"OddChunks", 293, 60, kOddChunks},
     {"SingleBytes", 7, 3, {1}},
-    // The first read fills a block, which ends 2 bytes into a pixel (the
-    // pixels start at 54); the next takes 3 bytes; then a block one short.
+    // Reads of a whole 1,024,000-byte block, 3 bytes, a block less one …:
+    // with the 54 header bytes in front, block ends fall inside pixels.
     {"WholeBlocksEndingInsidePixels", 512, 1000, {kTransferBlockSize, 3, kTransferBlockSize - 1, 7, 1, 4093}},
 };
 
