@@ -1,26 +1,35 @@
 #!/usr/bin/env bash
 # Installs what building, running and testing tarvo-bmp needs, from Debian's
 # packages. Safe to run again; needs root (or sudo).
-#   bash scripts/install-deps.sh            the project's own packages
-#   bash scripts/install-deps.sh PKG...     just these (the fuzz and bench scripts)
+#   bash scripts/install-deps.sh              every group below
+#   bash scripts/install-deps.sh build window  just these groups (scripts/run.sh)
+#   bash scripts/install-deps.sh PKG...        just these packages (the fuzz and bench scripts)
+# Groups and package names may be mixed.
 set -euo pipefail
 
-packages=(
-  # build and unit tests
-  g++ cmake make libgtest-dev googletest
-  # the window
-  qt6-base-dev qt6-base-dev-tools
-  # its 12-pixel Song face where SimSun is missing
-  fonts-arphic-gbsn00lp
-  # its tests: Qt's signal hook, an X server worked from the keyboard
-  qt6-base-private-dev libx11-dev xvfb xauth xdotool
-  # the Windows build and its tests under Wine
-  g++-mingw-w64-x86-64-posix mingw-w64-tools wine wine64
-)
+# Compiling the core and the command line.
+build=(g++ cmake make)
+# The window: Qt, and its 12-pixel Song face where SimSun is missing.
+window=(qt6-base-dev qt6-base-dev-tools fonts-arphic-gbsn00lp)
+# The tests: GoogleTest; Qt's signal hook (private API); the end-to-end run of
+# the window in an X server worked from the keyboard (xauth for xvfb-run,
+# which the README suggests).
+test=(libgtest-dev googletest qt6-base-private-dev libx11-dev xvfb xauth xdotool)
+# The Windows build and its tests under Wine (scripts/test-windows.sh): the
+# cross compiler, Wine, and Python for the window's table from Main.ui.
+windows=(g++-mingw-w64-x86-64-posix mingw-w64-tools python3 wine wine64)
 
-if (($#)); then
-  packages=("$@")
-fi
+(($#)) || set -- build window test windows
+packages=()
+for name in "$@"; do
+  case $name in
+    build) packages+=("${build[@]}") ;;
+    window) packages+=("${window[@]}") ;;
+    test) packages+=("${test[@]}") ;;
+    windows) packages+=("${windows[@]}") ;;
+    *) packages+=("$name") ;;
+  esac
+done
 
 missing=()
 for package in "${packages[@]}"; do

@@ -4,7 +4,7 @@
 # virtual X server instead.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh
+bash scripts/install-deps.sh build window
 cmake -S . -B build -DTARVO_BUILD_TESTS=OFF
 cmake --build build -j"$(nproc)"
 
@@ -13,7 +13,8 @@ if [ -z "${DISPLAY:-}" ]; then
   cat <<MESSAGE
 
 tarvo-bmp is built, but this machine has no display (DISPLAY is not set),
-so its window cannot open here. To run it in a virtual X server instead:
+so its window cannot open here. To run it in a virtual X server instead (Debian's xvfb and xauth; install them with
+bash scripts/install-deps.sh xvfb xauth):
 
   xvfb-run -a $window
 

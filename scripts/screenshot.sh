@@ -12,12 +12,8 @@ program=$(realpath "${1:-build/ui/tarvo-bmp}")
 output=$(realpath -m "${2:-docs/screenshot.png}")
 [ -x "$program" ] || { echo "no program $program: build it first (bash scripts/run.sh)" >&2; exit 1; }
 
-bash scripts/install-deps.sh
-if ! command -v import >/dev/null; then
-  sudo=""
-  [ "$(id -u)" -eq 0 ] || sudo=sudo
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends imagemagick
-fi
+bash scripts/install-deps.sh window xvfb xdotool
+command -v import >/dev/null || bash scripts/install-deps.sh imagemagick
 
 work=$(mktemp -d)
 xvfb_pid=

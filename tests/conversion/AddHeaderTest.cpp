@@ -199,8 +199,7 @@ TEST_F(AddHeaderTest, APictureTooLargeForTheSizeFieldsIsRefusedBeforeWriting) {
   // A sparse file whose size matches the picture but does not fit 32 bits.
   const std::uint64_t size = kMaxPixelBytes + 1;  // 4294967240, a whole number of pixels
   ASSERT_EQ(size % 4, 0u);
-  WriteFile(dir / "huge.bin", "");
-  std::filesystem::resize_file(dir / "huge.bin", size);
+  MakeSparseFile(dir / "huge.bin", size);
   WriteFile(dir / "huge.bmp", "keep me");
   const Outcome outcome = RunAddHeader({"huge.bin", std::to_string(size / 4), "1"});
   EXPECT_EQ(outcome.error, "Picture too large for a BMP file: at most 4294967239 pixel bytes fit");

@@ -3,7 +3,9 @@
 #ifdef _WIN32
 #include <windows.h>
 #else
+#include <fcntl.h>
 #include <grp.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
@@ -101,6 +103,30 @@ std::vector<std::string> FolderEntries(const std::string& folder) {
   std::sort(names.begin(), names.end());
   return names;
 }
+
+#ifdef _WIN32
+void MakeSparseFile(const std::string& path, std::uint64_t size) {
+  WriteFile(path, "");
+  fs::resize_file(PathOf(path), size);  // under Wine, a hole in the host's file
+}
+#else
+void MakeSparseFile(const std::string& path, std::uint64_t size) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) throw std::runtime_error("cannot create " + path);
+  // The limit guards against runaway writes, not against holes: lift it for
+  // this one call.
+  rlimit limit{};
+  ::getrlimit(RLIMIT_FSIZE, &limit);
+  const rlim_t soft = limit.rlim_cur;
+  limit.rlim_cur = limit.rlim_max;
+  ::setrlimit(RLIMIT_FSIZE, &limit);
+  const bool grown = ::ftruncate(fd, static_cast<off_t>(size)) == 0;
+  limit.rlim_cur = soft;
+  ::setrlimit(RLIMIT_FSIZE, &limit);
+  ::close(fd);
+  if (!grown) throw std::runtime_error("cannot make " + path + " " + std::to_string(size) + " bytes long");
+}
+#endif
 
 std::string SomeBytes(std::size_t count, std::uint32_t seed) {
   std::mt19937 generator(seed);

@@ -45,6 +45,9 @@ bool FileExists(const std::string& path);
 void MakeFolder(const std::string& path);
 // The names in a folder, sorted: shows that a run left nothing behind.
 std::vector<std::string> FolderEntries(const std::string& folder);
+// A file of `size` bytes that is one hole (it takes no disk), however far
+// past the file-size limit the tests run under (FileSizeLimit.h).
+void MakeSparseFile(const std::string& path, std::uint64_t size);
 // Deterministic pseudo-random bytes.
 std::string SomeBytes(std::size_t count, std::uint32_t seed = 1);
 // Bytes from a list of numbers, for readable expected values.

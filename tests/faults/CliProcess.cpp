@@ -68,9 +68,11 @@ std::string ExecutableFor(const Sandbox& sandbox, const Launch& launch) {
   };
   if (::dup2(out, 1) < 0 || ::dup2(err, 2) < 0) ::_exit(127);
   // Nothing of the test process's own files may take a descriptor, and a
-  // signal the test ignores must not be ignored by the command line.
+  // signal the test ignores must not be ignored by the command line: past
+  // its file-size limit it is stopped by SIGXFSZ.
   ::close_range(3, ~0u, 0);
   ::signal(SIGPIPE, SIG_DFL);
+  ::signal(SIGXFSZ, SIG_DFL);
   if (launch.unprivileged && CanDropPrivileges()) {
     if (::setgroups(0, nullptr) != 0 || ::setgid(RunnerGid()) != 0 || ::setuid(RunnerUid()) != 0) {
       die("drop privileges");

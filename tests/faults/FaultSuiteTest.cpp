@@ -1,21 +1,30 @@
 // Runs the real tarvo-bmp-cli under faults of the machine around it (a full
-// disk, no file descriptors left, no permission, a read-only file system, an
-// input that vanishes mid-batch, inputs over 4 GiB, links that make the
-// output name designate the input) and checks, for each, the line it prints
-// with its stream and exit code, and that nothing is lost: the inputs, and
-// every file the conversion must not create or change, hold exactly what
-// they held before.
+// disk, a read error, no file descriptors left, no permission, a read-only
+// file system, an input that vanishes mid-batch, inputs over 4 GiB, links
+// that make the output name designate the input, a pipe that hands out its
+// bytes in odd pieces) and checks, for each, the line it prints with its
+// stream and exit code, and that nothing is lost: the inputs, and every file
+// at an output name that a failure must leave as it was, hold exactly what
+// they held before, and no stray file is left beside them.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
+#include <filesystem>
 #include <functional>
+#include <iostream>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "BmpLayout.h"
+#include "ChunkedPipe.h"
 #include "CliProcess.h"
+#include "FileSizeLimit.h"
 #include "FileState.h"
 #include "PipeEnds.h"
 #include "Sandbox.h"
@@ -27,6 +36,47 @@ namespace {
 
 using testing::ReadFile;
 using testing::SomeBytes;
+
+// --- the suite's environment ---------------------------------------------------
+
+// The suite's own file-size limit: its sparse inputs are over 4 GiB, and
+// ftruncate is held to the limit too. The command line's runs keep theirs
+// (kLargestFileWritten).
+constexpr std::uint64_t kSuiteFileSizeLimit = std::uint64_t{8} << 30;
+
+// Sets that limit, and at the end says how many cases were skipped and why:
+// a case this machine cannot stage is skipped, never failed.
+class FaultSuiteEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override { testing::LimitFileSize(kSuiteFileSizeLimit); }
+
+  void TearDown() override {
+    const ::testing::UnitTest& unit = *::testing::UnitTest::GetInstance();
+    int ran = 0;
+    std::vector<std::string> skipped;
+    for (int i = 0; i < unit.total_test_suite_count(); ++i) {
+      const ::testing::TestSuite& suite = *unit.GetTestSuite(i);
+      for (int j = 0; j < suite.total_test_count(); ++j) {
+        const ::testing::TestInfo& test = *suite.GetTestInfo(j);
+        if (!test.should_run()) continue;
+        ++ran;
+        if (!test.result()->Skipped()) continue;
+        std::string reason;
+        for (int k = 0; k < test.result()->total_part_count(); ++k) {
+          const ::testing::TestPartResult& part = test.result()->GetTestPartResult(k);
+          if (part.skipped()) reason += part.message();
+        }
+        skipped.push_back(std::string(test.name()) + ": " + reason);
+      }
+    }
+    std::cout << "fault suite: " << skipped.size() << " of " << ran << " cases skipped" << (skipped.empty() ? "" : ":")
+              << "\n";
+    for (const std::string& line : skipped) std::cout << "  " << line << "\n";
+  }
+};
+
+[[maybe_unused]] ::testing::Environment* const kEnvironment =
+    ::testing::AddGlobalTestEnvironment(new FaultSuiteEnvironment);
 
 // --- the pictures ------------------------------------------------------------
 
@@ -53,6 +103,24 @@ std::string Recoloured(std::string pixels) {
   return pixels;
 }
 
+// A picture of two transfer blocks with one pixel to recolour, past the
+// first block: a conversion has written a block when it meets it.
+constexpr std::int32_t kLateWidth = 512;
+constexpr std::int32_t kLateHeight = 700;
+
+std::string NoMatchPixels(std::size_t count, std::uint32_t seed) {
+  std::string pixels = SomeBytes(count * kBytesPerPixel, seed);
+  for (std::size_t i = 0; i < pixels.size(); i += kBytesPerPixel) pixels[i] = 0;  // never FE FE FE
+  return pixels;
+}
+
+std::string LateMatchBmp() {
+  std::string pixels = NoMatchPixels(std::size_t{kLateWidth} * kLateHeight, 5);
+  pixels.replace(kTransferBlockSize + 400, 3, "\xFE\xFE\xFE");
+  return BmpHeader(kLateWidth, kLateHeight, static_cast<std::uint32_t>(pixels.size())) + pixels +
+         std::string(kTrailerSize, '\0');
+}
+
 // What sits at an output name before a run that must not touch it.
 const std::string kEarlierOutput = "an earlier output, to be kept as it is\n";
 
@@ -61,11 +129,15 @@ const std::string kEarlierOutput = "an earlier output, to be kept as it is\n";
 constexpr std::uint64_t k4GiB = std::uint64_t{1} << 32;
 // The largest whole number of pixels a BMP's 32-bit size fields describe.
 constexpr std::uint64_t kLargestBmpPixels = kMaxPixelBytes / kBytesPerPixel;
-// A BMP to cut: over 4 GiB, blocks that do not divide it, a partial pixel.
-constexpr std::uint64_t kHugeBmpSize = k4GiB + 3 * kTransferBlockSize + 7;
+// A BMP with more pixel bytes than its 32-bit size fields hold (they wrap):
+// one row, top down, over 4 GiB, of a size blocks do not divide.
+constexpr std::uint64_t kHugeBmpPixelBytes = k4GiB + 3 * kTransferBlockSize;
+constexpr std::uint64_t kHugeBmpSize = kHeaderSize + kHugeBmpPixelBytes + kTrailerSize;
 
 Marks HugeBmpMarks() {
-  return {{0, "BM" + std::string(52, 'H')},                     // header, cut
+  const std::string header = BmpHeader(static_cast<std::int32_t>(kHugeBmpPixelBytes / kBytesPerPixel), 1,
+                                       static_cast<std::uint32_t>(kHugeBmpPixelBytes));
+  return {{0, header},                                          // header, cut
           {54, "first pixels"},                                 // output offset 0
           {kTransferBlockSize - 5, "across a block end"},
           {k4GiB - 6, "across 4 GiB"},
@@ -110,10 +182,12 @@ void SparseFolder(Sandbox& sandbox, const std::string& folder) {
 
 // --- checks --------------------------------------------------------------------
 
-// A conversion that ran out of disk: what it left is the start of its output.
-void ExpectCutShort(const std::string& written, const std::string& whole) {
-  EXPECT_LT(written.size(), whole.size()) << "the whole output fitted: no disk-full fault happened";
-  EXPECT_EQ(written, whole.substr(0, written.size())) << "the output holds bytes that are not the conversion's";
+std::string ModeOf(const std::string& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return "absent";
+  char mode[8];
+  std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(info.st_mode & 07777));
+  return mode;
 }
 
 // Memory the command line may gain between 64 MiB into a stream and its end:
@@ -151,11 +225,13 @@ struct FaultCase {
   // Paths that must hold after the run exactly what they held before (an
   // absent path stays absent): the inputs, and each output name where the
   // output must not be created.
-  std::vector<std::string> untouched;
+  std::vector<std::string> untouched = {};
   // Acts on the running command line through a named pipe, checking what it sees.
   std::function<void(Sandbox&, CliProcess&)> meanwhile = nullptr;
   // Checks what the run wrote.
   std::function<void(const Sandbox&)> check = nullptr;
+  // Folders that must hold exactly these names afterwards.
+  std::map<std::string, std::vector<std::string>> folders = {};
 };
 
 void PrintTo(const FaultCase& fault, std::ostream* out) { *out << fault.name; }
@@ -175,24 +251,27 @@ void WorkFile(Sandbox& s, const std::string& name, const std::string& bytes, mod
 const std::vector<FaultCase>& Cases() {
   static const std::vector<FaultCase> cases = {
       // --- a full disk: a 64 KiB tmpfs, the picture takes 69 KiB ------------
+      // An earlier output is there: it stays as it was, and nothing else.
       {.name = "FullDiskWhileAddingAHeader",
        .arrange = [](Sandbox& s) {
          s.Write("in.bin", Picture());
          s.MountTmpfs("full", "size=64k");
+         s.Write("full/in.bmp", kEarlierOutput);
        },
        .launch = {.args = {"add-header", "--output-dir", "full", "in.bin"}},
        .expected = {1, "", "in.bin: I/O error 112.\n"},
-       .untouched = {"in.bin"},
-       .check = [](const Sandbox& s) { ExpectCutShort(ReadFile(s / "full/in.bmp"), Bmp(Picture())); }},
+       .untouched = {"in.bin", "full/in.bmp"},
+       .folders = {{"full", {"in.bmp"}}}},
       {.name = "FullDiskWhileRemovingAHeader",
        .arrange = [](Sandbox& s) {
          s.Write("in.bmp", Bmp(Picture()));
          s.MountTmpfs("full", "size=64k");
+         s.Write("full/in.bin", kEarlierOutput);
        },
        .launch = {.args = {"remove-header", "--recolour", "--output-dir", "full", "in.bmp"}},
        .expected = {1, "", "in.bmp: I/O error 112.\n"},
-       .untouched = {"in.bmp"},
-       .check = [](const Sandbox& s) { ExpectCutShort(ReadFile(s / "full/in.bin"), Recoloured(Picture())); }},
+       .untouched = {"in.bmp", "full/in.bin"},
+       .folders = {{"full", {"in.bin"}}}},
       {.name = "DiskWithoutRoomForTheOutputFileItself",
        .arrange = [](Sandbox& s) {
          s.Write("in.bin", Picture());
@@ -201,6 +280,41 @@ const std::vector<FaultCase>& Cases() {
        .launch = {.args = {"add-header", "--output-dir", "full", "in.bin"}},
        .expected = {1, "", "in.bin: I/O error 112.\n"},
        .untouched = {"in.bin", "full/in.bmp"}},
+
+      // --- a read error: the kernel refuses to read address 0 of a process's
+      // memory (EIO), and /proc/self/mem is the command line's own ----------
+      {.name = "ReadErrorKeepsTheEarlierOutput",
+       .arrange = [](Sandbox& s) {
+         if (::access("/proc/self/mem", R_OK) != 0) throw CannotStage{"no /proc/self/mem to fail a read (no /proc)"};
+         s.Symlink("/proc/self/mem", "in.bmp");
+         s.Write("in.bin", kEarlierOutput);
+       },
+       .launch = {.args = {"remove-header", "in.bmp"}},
+       .expected = {1, "", "in.bmp: I/O error 10005.\n"},
+       .untouched = {"in.bmp", "in.bin"},
+       .folders = {{".", {"in.bin", "in.bmp"}}}},
+
+      // --- a bad colour text, met at a pixel past the first block ----------------
+      {.name = "BadReplacementColourKeepsTheEarlierOutput",
+       .arrange = [](Sandbox& s) {
+         s.Write("in.bmp", LateMatchBmp());
+         s.Write("in.bin", kEarlierOutput);
+       },
+       .launch = {.args = {"remove-header", "--recolour", "--replace", "zz0000", "in.bmp"}},
+       .expected = {1, "", "in.bmp: '$zz' is not a valid integer value.\n"},
+       .untouched = {"in.bmp", "in.bin"},
+       .folders = {{".", {"in.bin", "in.bmp"}}}},
+      {.name = "ShortReplacementColourKeepsTheEarlierOutput",
+       .arrange = [](Sandbox& s) {
+         s.Write("in.bmp", LateMatchBmp());
+         s.Write("in.bin", kEarlierOutput);
+       },
+       .launch = {.args = {"remove-header", "--recolour", "--replace", "FF00", "in.bmp"}},
+       .expected = {1, "",
+                    "in.bmp: Replacement colour has fewer than six hexadecimal digits: 'FF00' gives 2 bytes, "
+                    "a pixel needs 3.\n"},
+       .untouched = {"in.bmp", "in.bin"},
+       .folders = {{".", {"in.bin", "in.bmp"}}}},
 
       // --- no file descriptor left: stdin, stdout, stderr and the input ---
       {.name = "TooManyOpenFilesToCreateTheBmp",
@@ -251,6 +365,30 @@ const std::vector<FaultCase>& Cases() {
        .launch = {.args = {"remove-header", "--recolour", "in.bmp"}, .folder = "work", .unprivileged = true},
        .expected = {1, "", "in.bmp: File access denied.\n"},
        .untouched = {"work/in.bmp", "work/in.bin"}},
+
+      {.name = "ReadOnlyEarlierOutputOfAddHeader",
+       .arrange = [](Sandbox& s) {
+         Work(s);
+         WorkFile(s, "in.bin", Picture());
+         WorkFile(s, "in.bmp", kEarlierOutput, 0444);
+       },
+       .launch = {.args = {"add-header", "in.bin"}, .folder = "work", .unprivileged = true},
+       .expected = {1, "", "in.bin: File access denied.\n"},
+       .untouched = {"work/in.bin", "work/in.bmp"},
+       .folders = {{"work", {"in.bin", "in.bmp"}}}},
+      {.name = "WritableEarlierOutputInAFolderTheUserMayNotWriteTo",
+       .arrange = [](Sandbox& s) {
+         Work(s);
+         WorkFile(s, "in.bmp", Bmp(Picture()));
+         s.Folder("sealed");
+         s.Write("sealed/in.bin", kEarlierOutput, 0666);  // the file itself may be written
+         s.Chmod("sealed", 0555);
+       },
+       .launch = {.args = {"remove-header", "--output-dir", "../sealed", "in.bmp"}, .folder = "work",
+                  .unprivileged = true},
+       .expected = {1, "", "in.bmp: File access denied.\n"},
+       .untouched = {"work/in.bmp", "sealed/in.bin"},
+       .folders = {{"sealed", {"in.bin"}}}},
 
       // --- a read-only file system --------------------------------------------
       {.name = "OutputOnAReadOnlyTmpfs",
@@ -375,6 +513,73 @@ const std::vector<FaultCase>& Cases() {
        .launch = {.args = {"remove-header", "./same.bin"}},
        .expected = {1, "", "./same.bin: Output would overwrite the input file same.bin; choose another output folder.\n"},
        .untouched = {"same.bin"}},
+
+      // --- replacing an earlier output -----------------------------------------
+      {.name = "SymbolicLinkAtTheOutputNameIsFollowed",
+       .arrange = [](Sandbox& s) {
+         s.Write("in.bin", Picture());
+         s.Folder("kept");
+         s.Write("kept/logo.bmp", kEarlierOutput, 0640);
+         s.Symlink("kept/logo.bmp", "in.bmp");
+       },
+       .launch = {.args = {"add-header", "in.bin"}},
+       .expected = {0, "in.bin: 加文件头结束！\n", ""},
+       .untouched = {"in.bin", "in.bmp"},  // the link stays a link, to the same name
+       .check = [](const Sandbox& s) {
+         EXPECT_EQ(ReadFile(s / "kept/logo.bmp"), Bmp(Picture())) << "the link's target did not get the output";
+         EXPECT_EQ(ModeOf(s / "kept/logo.bmp"), "0640");
+       },
+       .folders = {{".", {"in.bin", "in.bmp", "kept"}}, {"kept", {"logo.bmp"}}}},
+      {.name = "ReplacedOutputKeepsItsPermissions",
+       .arrange = [](Sandbox& s) {
+         s.Write("in.bmp", Bmp(Picture()));
+         s.Write("in.bin", kEarlierOutput, 0604);
+       },
+       .launch = {.args = {"remove-header", "--recolour", "in.bmp"}},
+       .expected = {0, "in.bmp: 删减文件头成功！\n", ""},
+       .untouched = {"in.bmp"},
+       .check = [](const Sandbox& s) {
+         EXPECT_EQ(ReadFile(s / "in.bin"), Recoloured(Picture()));
+         EXPECT_EQ(ModeOf(s / "in.bin"), "0604");
+       },
+       .folders = {{".", {"in.bin", "in.bmp"}}}},
+
+      // --- an input pipe that hands out its bytes in odd pieces ------------------
+      // Each read returns one piece: pixels, the header and the trailer are cut
+      // at every offset, and reads of a whole block end inside a pixel.
+      {.name = "PipeFedInOddChunksRecoloured",
+       .arrange = [](Sandbox& s) { s.Fifo("in.bmp"); },
+       .launch = {.args = {"remove-header", "--recolour", "in.bmp"}},
+       .expected = {0, "in.bmp: 删减文件头成功！\n", ""},
+       .meanwhile = [](Sandbox& s, CliProcess& cli) {
+         EXPECT_EQ(FeedPipe(cli, s / "in.bmp", Bmp(Picture()), [] {}, testing::kOddChunks), "");
+       },
+       .check = [](const Sandbox& s) { EXPECT_TRUE(ReadFile(s / "in.bin") == Recoloured(Picture())); }},
+      {.name = "PipeFedInBlocksEndingInsidePixels",
+       .arrange = [](Sandbox& s) { s.Fifo("in.bmp"); },
+       .launch = {.args = {"remove-header", "in.bmp"}},
+       .expected = {0, "in.bmp: 删减文件头成功！\n", ""},
+       .meanwhile = [](Sandbox& s, CliProcess& cli) {
+         EXPECT_EQ(FeedPipe(cli, s / "in.bmp", LateMatchBmp(), [] {},
+                            {kTransferBlockSize, 3, kTransferBlockSize - 1, 7, 1, 4093}),
+                   "");
+       },
+       .check = [](const Sandbox& s) {
+         const std::string bmp = LateMatchBmp();
+         EXPECT_TRUE(ReadFile(s / "in.bin") == bmp.substr(kHeaderSize, bmp.size() - kHeaderSize - kTrailerSize));
+       }},
+      // A replacement colour that would be refused is not needed where no
+      // pixel matches: from a pipe, which cannot be read twice, as from a file.
+      {.name = "ShortReplacementWithoutAMatchConvertsFromAPipe",
+       .arrange = [](Sandbox& s) { s.Fifo("in.bmp"); },
+       .launch = {.args = {"remove-header", "--recolour", "--replace", "FF00", "in.bmp"}},
+       .expected = {0, "in.bmp: 删减文件头成功！\n", ""},
+       .meanwhile = [](Sandbox& s, CliProcess& cli) {
+         EXPECT_EQ(FeedPipe(cli, s / "in.bmp", Bmp(NoMatchPixels(kWidth * kHeight, 6)), [] {}), "");
+       },
+       .check = [](const Sandbox& s) {
+         EXPECT_TRUE(ReadFile(s / "in.bin") == NoMatchPixels(kWidth * kHeight, 6));
+       }},
   };
   return cases;
 }
@@ -410,6 +615,9 @@ TEST_P(FaultSuite, ReportsTheFaultAndLosesNothing) {
     EXPECT_EQ(FileState(sandbox / path), before[path]) << path << " changed";
   }
   if (fault.check) fault.check(sandbox);
+  for (const auto& [folder, names] : fault.folders) {
+    EXPECT_EQ(testing::FolderEntries(sandbox / folder), names) << "in " << folder;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, FaultSuite, ::testing::ValuesIn(Cases()),

@@ -2,15 +2,15 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
-#include <thread>
 #include <vector>
+
+#include "ChunkedPipe.h"
 
 namespace tarvo::faults {
 namespace {
@@ -68,29 +68,18 @@ std::optional<std::uint64_t> FirstWrongByte(std::uint64_t position, const char* 
 }  // namespace
 
 std::string FeedPipe(CliProcess& cli, const std::string& fifo, const std::string& bytes,
-                     const std::function<void()>& meanwhile) {
-  // A command line that stopped reading must not end this process.
-  ::signal(SIGPIPE, SIG_IGN);
+                     const std::function<void()>& meanwhile, const std::vector<std::size_t>& chunks) {
   const auto start = Clock::now();
-  int fd;
-  // Opening without waiting succeeds only once a reader has the pipe open.
-  while ((fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC)) < 0) {
-    if (errno != ENXIO) return SystemError("open " + fifo);
-    if (cli.HasEnded()) return "the command line ended without opening " + fifo;
-    if (Clock::now() - start > kStall) return "the command line never opened " + fifo;
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-  meanwhile();
   std::string problem;
-  if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) problem = SystemError("fcntl");
-  for (std::size_t done = 0; problem.empty() && done < bytes.size();) {
-    const ssize_t wrote = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (wrote < 0 && errno == EINTR) continue;
-    if (wrote <= 0) problem = SystemError("write " + fifo);
-    if (wrote > 0) done += static_cast<std::size_t>(wrote);
-  }
+  const int fd = testing::OpenPipeForWriting(
+      fifo, [&] { return cli.HasEnded() || Clock::now() - start > kStall; }, problem);
+  if (fd < 0) return problem;
+  meanwhile();
+  const testing::ChunkedWrite fed = testing::WriteInChunks(fd, bytes, chunks, [&] { return cli.HasEnded(); });
   ::close(fd);
-  return problem;
+  // Where the command line stopped reading (a failure, the end of the
+  // picture before the trailer) is for the case to judge by its output.
+  return fed.problem;
 }
 
 DrainedStream DrainPipe(CliProcess& cli, const std::string& fifo, const ExpectedStream& expected) {

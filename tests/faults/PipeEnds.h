@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "CliProcess.h"
 #include "Sandbox.h"
@@ -15,9 +16,11 @@ namespace tarvo::faults {
 
 // Waits until `cli` opens the named pipe `fifo` as an input, then runs
 // `meanwhile` (the command line is now held inside that conversion, reading),
-// then writes `bytes` and closes the pipe. Returns what went wrong, or "".
+// then writes `bytes` and closes the pipe: in chunks of `chunks` (in turn,
+// each once the one before was read; ChunkedPipe.h) or, when empty, as fast
+// as it reads. Returns what went wrong, or "".
 std::string FeedPipe(CliProcess& cli, const std::string& fifo, const std::string& bytes,
-                     const std::function<void()>& meanwhile);
+                     const std::function<void()>& meanwhile, const std::vector<std::size_t>& chunks = {});
 
 // A stream of `size` bytes that is zero except for `marks`.
 struct ExpectedStream {

@@ -10,6 +10,9 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
 #include <stdexcept>
 
 namespace tarvo::faults {
@@ -27,15 +30,42 @@ constexpr std::uint64_t kMostBytesInASparseFile = 16u << 20;
 
 // Gives this process a mount namespace of its own, once: what it mounts is
 // then invisible to the rest of the machine and dies with the process.
-void EnterPrivateMountNamespace() {
-  static bool entered = false;
-  if (entered) return;
+// Returns whether every mount in it is private; where / is no mount point
+// (a chroot), it cannot be made private, and each sandbox makes itself a
+// private mount of its own instead (PrivateSandboxMount).
+bool EnterPrivateMountNamespace() {
+  static std::optional<bool> allPrivate;
+  if (allPrivate) return *allPrivate;
   if (::unshare(CLONE_NEWNS) != 0) {
-    throw CannotStage{std::string("mounting needs root with CAP_SYS_ADMIN (") +
-                      std::strerror(errno) + ")"};
+    throw CannotStage{std::string("mounting needs root with CAP_SYS_ADMIN (") + std::strerror(errno) + ")"};
   }
-  if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) Fail("mount --make-rprivate /");
-  entered = true;
+  if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0) {
+    allPrivate = true;
+  } else if (errno == EINVAL) {
+    allPrivate = false;
+  } else {
+    throw CannotStage{std::string("cannot make the mounts of the test's namespace private: "
+                                  "mount --make-rprivate / (") + std::strerror(errno) + ")"};
+  }
+  return *allPrivate;
+}
+
+// Whether the mount at `path` (a mount point) belongs to a peer group, so
+// that mounts under it would show in other namespaces too.
+bool IsSharedMount(const std::string& path) {
+  std::ifstream mounts("/proc/self/mountinfo");
+  std::string line;
+  bool shared = false;
+  while (std::getline(mounts, line)) {
+    // id parent major:minor root mount-point options [optional fields] - ...
+    std::istringstream fields(line);
+    std::string id, parent, device, root, mountPoint, options, field;
+    fields >> id >> parent >> device >> root >> mountPoint >> options;
+    if (mountPoint != path) continue;
+    shared = false;  // the last mount on a path is the one seen there
+    while (fields >> field && field != "-") shared = shared || field.rfind("shared:", 0) == 0;
+  }
+  return shared;
 }
 
 }  // namespace
@@ -55,7 +85,7 @@ gid_t RunnerGid() {
 Sandbox::Sandbox() {
   std::string pattern = (fs::temp_directory_path() / "tarvo-faults-XXXXXX").string();
   if (::mkdtemp(pattern.data()) == nullptr) Fail("mkdtemp");
-  root_ = pattern;
+  root_ = fs::canonical(pattern).string();  // as the mount table spells it
   // Open to the unprivileged user, who may need to pass through it.
   Chmod(".", 0755);
 }
@@ -130,6 +160,9 @@ void Sandbox::Sparse(const std::string& relative, std::uint64_t size, const Mark
       Fail("pwrite " + path);
     }
   }
+  // Allocated now, not at write-back (ext4's delayed allocation), so that
+  // the blocks it holds, part of its FileState, stay as they are.
+  if (::fsync(fd) != 0) Fail("fsync " + path);
   struct stat info {};
   if (::fstat(fd, &info) != 0 || ::close(fd) != 0) Fail("finish " + path);
   if (static_cast<std::uint64_t>(info.st_blocks) * 512 > kMostBytesInASparseFile) {
@@ -143,9 +176,32 @@ void Sandbox::GiveToRunner(const std::string& relative) {
   if (::lchown((*this / relative).c_str(), RunnerUid(), RunnerGid()) != 0) Fail("chown " + relative);
 }
 
+void Sandbox::PrivateSandboxMount() {
+  if (privateRoot_ || EnterPrivateMountNamespace()) return;
+  // The sandbox on itself: a mount whose root is the sandbox, which can be
+  // made private, so that nothing mounted inside propagates anywhere.
+  if (::mount(root_.c_str(), root_.c_str(), nullptr, MS_BIND, nullptr) != 0) {
+    throw CannotStage{"/ is no mount point (a chroot?) and the sandbox cannot be bound onto itself (" +
+                      std::string(std::strerror(errno)) + ")"};
+  }
+  if (IsSharedMount(root_)) {
+    // Its parent is shared with the machine's own namespace, which saw the
+    // bind mount too; unmounting it removes both.
+    ::umount2(root_.c_str(), MNT_DETACH);
+    throw CannotStage{"/ is no mount point (a chroot?) and the file system holding " + root_ +
+                      " is shared with the rest of the machine: a mount there would show outside the test"};
+  }
+  if (::mount(nullptr, root_.c_str(), nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+    ::umount2(root_.c_str(), MNT_DETACH);
+    throw CannotStage{"cannot make the sandbox a private mount (" + std::string(std::strerror(errno)) + ")"};
+  }
+  mounts_.push_back(root_);  // unmounted last
+  privateRoot_ = true;
+}
+
 void Sandbox::Mount(const char* source, const std::string& target, const char* type,
                     unsigned long flags, const std::string& options) {
-  EnterPrivateMountNamespace();
+  PrivateSandboxMount();
   if (::mount(source, target.c_str(), type, flags, options.empty() ? nullptr : options.c_str()) != 0) {
     throw CannotStage{"cannot mount on " + target + " (" + std::strerror(errno) + ")"};
   }

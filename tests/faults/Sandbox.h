@@ -62,11 +62,15 @@ class Sandbox {
   void BindReadOnly(const std::string& source, const std::string& relative);
 
  private:
+  // Enters the process's own mount namespace and makes sure nothing mounted
+  // in the sandbox propagates out of it; throws CannotStage when it cannot.
+  void PrivateSandboxMount();
   void Mount(const char* source, const std::string& target, const char* type,
              unsigned long flags, const std::string& options);
 
   std::string root_;
   std::vector<std::string> mounts_;
+  bool privateRoot_ = false;  // the sandbox is bound onto itself, privately
 };
 
 }  // namespace tarvo::faults

@@ -1,6 +1,8 @@
 #include "FuzzFiles.h"
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,7 +15,21 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Files of a run that goes astray (a copy reading its own output) stop at
+// this size with EFBIG, which the targets report as a finding, rather than
+// fill the memory that /dev/shm lives in.
+constexpr rlim_t kLargestFileWritten = 64 << 20;
+
+void LimitFileSize() {
+  rlimit limit{};
+  if (::getrlimit(RLIMIT_FSIZE, &limit) != 0) std::abort();
+  limit.rlim_cur = limit.rlim_max == RLIM_INFINITY ? kLargestFileWritten : std::min(limit.rlim_max, kLargestFileWritten);
+  if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) std::abort();
+  ::signal(SIGXFSZ, SIG_IGN);
+}
+
 std::string MakeScratchFolder() {
+  LimitFileSize();
   // scripts/fuzz.sh names a folder it removes afterwards, also after a
   // finding, when the process ends without running its exit handlers.
   const char* given = std::getenv("TARVO_FUZZ_SCRATCH");
@@ -71,6 +87,13 @@ bool FileExists(const std::string& path) {
 }
 
 void RemoveFile(const std::string& path) { ::unlink(path.c_str()); }
+
+std::vector<std::string> Entries(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
 
 std::string Stretch(const std::string& pattern, std::size_t size) {
   if (pattern.empty()) return {};

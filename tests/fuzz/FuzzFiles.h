@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace tarvo::fuzz {
 
@@ -17,6 +18,8 @@ void WriteFile(const std::string& path, const std::string& bytes);
 std::string ReadFile(const std::string& path);
 bool FileExists(const std::string& path);
 void RemoveFile(const std::string& path);
+// The names in `folder`, sorted.
+std::vector<std::string> Entries(const std::string& folder);
 
 // `pattern` repeated and cut to `size` bytes (empty when the pattern is):
 // small fuzz inputs stretched over block boundaries.

@@ -1,19 +1,28 @@
-// Fuzzes remove header on arbitrary file contents and colour texts, against
-// a model of what it must do: the output is the file's bytes from offset 54
-// up to its last two; with recolouring, the find colour is decoded at the
-// first whole pixel and the replacement at the first match, a bad text
-// leaves the output empty, and every matching pixel gets the replacement in
-// its first three bytes.
+// Fuzzes remove header on pictures of any pixels in add header's layout and
+// any colour texts, against a model of what it must do: the output is the
+// picture's pixel bytes; with recolouring, the find colour is decoded at the
+// first pixel and the replacement at the first match, and every matching
+// pixel gets the replacement in its first three bytes. A failure leaves the
+// earlier file at the output name as it was, and nothing beside it.
 //
 // Input: a flags byte (bit 0 recolour; bits 1 and 2 both set: stretch the
-// contents over the first block boundary), the lengths of the two colour texts, a
-// signed offset from the block size, the texts, then the file's contents.
+// pixels over the first block boundary; bit 4, unless stretched: read the
+// file from a named pipe fed in chunks; bits 5 to 7: up to that many rows
+// more), the lengths of the two colour texts, a signed offset from the block
+// size; with bit 4 a count byte (1 to 4 chunk sizes) and that many sizes (1
+// to 256 bytes, used in turn); the texts, then the pixels (whole ones).
+#include <sys/stat.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "BmpLayout.h"
+#include "ChunkedPipe.h"
 #include "Errors.h"
 #include "FuzzFiles.h"
 #include "RemoveHeader.h"
@@ -23,13 +32,14 @@ namespace {
 
 using namespace tarvo::fuzz;
 
-constexpr std::size_t kHeader = 54;
-constexpr std::size_t kTrailer = 2;
 constexpr std::size_t kPixel = 4;
 
+// What sits at the output name before each run.
+const std::string kEarlierOutput = "an earlier output";
+
 struct Expected {
-  std::string output;
-  char failure = 0;  // 0 none, 'C' conversion error (message below), 'R' refused
+  std::string output;  // on success
+  char failure = 0;    // 0 none, 'C' conversion error (message below), 'R' refused
   std::string message;
 };
 
@@ -51,11 +61,8 @@ bool DecodeColour(const std::string& text, std::string& bytes, std::string& mess
   return true;
 }
 
-Expected Model(const std::string& contents, bool recolour, const std::string& findText,
-               const std::string& replacementText) {
+Expected Model(std::string pixels, bool recolour, const std::string& findText, const std::string& replacementText) {
   Expected expected;
-  std::string pixels =
-      contents.size() > kHeader + kTrailer ? contents.substr(kHeader, contents.size() - kHeader - kTrailer) : "";
   const std::size_t wholePixels = pixels.size() / kPixel;
   std::string find, replacement;
   if (!recolour || wholePixels == 0) {
@@ -64,7 +71,7 @@ Expected Model(const std::string& contents, bool recolour, const std::string& fi
   }
   if (!DecodeColour(findText, find, expected.message)) {
     expected.failure = 'C';
-    return expected;  // output left empty
+    return expected;
   }
   bool decoded = false;
   for (std::size_t i = 0; find.size() == 3 && i < wholePixels; ++i) {
@@ -94,35 +101,60 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t findLength = input.Byte() % 12;
   const std::size_t replacementLength = input.Byte() % 12;
   const auto offset = static_cast<std::int8_t>(input.Byte());
+  const bool recolour = (flags & 1) != 0;
+  const bool stretch = (flags & 6) == 6;  // slow: a quarter of the inputs at most
+  const bool pipe = (flags & 16) != 0 && !stretch;  // a byte at a time over a block would be slower still
+  std::vector<std::size_t> chunks;
+  if (pipe) {
+    for (int count = input.Byte() % 4 + 1; count > 0; --count) chunks.push_back(std::size_t{input.Byte()} + 1);
+  }
   const std::string findText = input.Take(findLength);
   const std::string replacementText = input.Take(replacementLength);
-  std::string contents = input.Rest();
-  const bool recolour = (flags & 1) != 0;
-  if ((flags & 6) == 6) {  // slow: a quarter of the inputs at most
-    contents = Stretch(contents, static_cast<std::size_t>(static_cast<std::int64_t>(tarvo::kTransferBlockSize) + offset));
+  std::string pixels = input.Rest();
+  if (stretch) {
+    pixels = Stretch(pixels, static_cast<std::size_t>(static_cast<std::int64_t>(tarvo::kTransferBlockSize) + offset));
   }
+  pixels.resize(pixels.size() - pixels.size() % kPixel);
+  // As many rows as divide the pixels, up to the number the flags ask for.
+  const std::size_t count = pixels.size() / kPixel;
+  std::size_t rows = (flags >> 5) + 1;
+  while (rows > 1 && count % rows != 0) --rows;
+  const std::string contents =
+      tarvo::BmpHeader(static_cast<std::int32_t>(count / rows), static_cast<std::int32_t>(rows),
+                       static_cast<std::uint32_t>(pixels.size())) +
+      pixels + std::string(tarvo::kTrailerSize, '\0');
 
   const std::string folder = ScratchFolder();
   const std::string bmp = folder + "/in.bmp";
   const std::string raw = folder + "/in.bin";
-  WriteFile(bmp, contents);
-  RemoveFile(raw);
+  RemoveFile(bmp);
+  if (pipe) {
+    if (::mkfifo(bmp.c_str(), 0600) != 0) std::abort();
+  } else {
+    WriteFile(bmp, contents);
+  }
+  WriteFile(raw, kEarlierOutput);
 
-  const Expected expected = Model(contents, recolour, findText, replacementText);
+  const Expected expected = Model(pixels, recolour, findText, replacementText);
   std::string status;
   char failure = 0;
   std::string message;
-  try {
-    tarvo::RemoveHeader({bmp, recolour, findText, replacementText},
-                        [&status](std::string_view text) { status = text; }, folder);
-  } catch (const tarvo::ConversionError& error) {
-    failure = 'C';
-    message = error.what();
-  } catch (const tarvo::RefusedError& error) {
-    failure = 'R';
-    message = std::string(error.what()).substr(0, 55);
+  {
+    std::optional<tarvo::testing::PipeFeed> feed;
+    if (pipe) feed.emplace(bmp, contents, chunks);
+    try {
+      tarvo::RemoveHeader({bmp, recolour, findText, replacementText},
+                          [&status](std::string_view text) { status = text; }, folder);
+    } catch (const tarvo::ConversionError& error) {
+      failure = 'C';
+      message = error.what();
+    } catch (const tarvo::RefusedError& error) {
+      failure = 'R';
+      message = std::string(error.what()).substr(0, 55);
+    }
+    // Every other exception escapes and ends the run as a finding.
+    if (feed && !feed->Finish().problem.empty()) std::abort();
   }
-  // Every other exception escapes and ends the run as a finding.
 
   if (failure != expected.failure) std::abort();
   // what() is a C string: a colour text with a zero byte in it shows up to there.
@@ -130,8 +162,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (failure == 'R' && message != "Replacement colour has fewer than six hexadecimal digit") std::abort();
   if (failure == 0 && status != tarvo::kRemoveHeaderDoneText) std::abort();
   if (failure != 0 && !status.empty()) std::abort();
-  // The output was created before anything was read, so it exists in every case.
-  if (ReadFile(raw) != expected.output) std::abort();
-  if (ReadFile(bmp) != contents) std::abort();  // the input is only read
+  // A failure changes nothing at the output name.
+  if (ReadFile(raw) != (failure == 0 ? expected.output : kEarlierOutput)) std::abort();
+  if (!pipe && ReadFile(bmp) != contents) std::abort();  // the input is only read
+  if (Entries(folder) != std::vector<std::string>{"in.bin", "in.bmp"}) std::abort();  // nothing left beside them
   return 0;
 }

@@ -6,9 +6,19 @@
 # is dismissed, the window still usable after it, and closing the window,
 # which ends the program with exit code 0 and leaves nothing in HOME.
 #   window_e2e.sh PROGRAM X11_WINDOW_HELPER
+# Exits 77 (skipped, CTest's SKIP_RETURN_CODE) saying why where Xvfb, xdotool
+# or the helper (not built without Xlib's headers) are missing.
 set -euo pipefail
 program=$1
-x11_window=$2
+x11_window=${2:-}
+
+skip() {
+  echo "SKIP: $*"
+  exit 77
+}
+command -v Xvfb >/dev/null || skip "no Xvfb to run the window in (Debian: xvfb)"
+command -v xdotool >/dev/null || skip "no xdotool to work the window with (Debian: xdotool)"
+[ -x "$x11_window" ] || skip "the x11_window helper was not built: no Xlib headers at configure time (Debian: libx11-dev)"
 
 work=$(mktemp -d)
 xvfb_pid=
@@ -21,10 +31,22 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# What the X server and the program said, for a failure.
+x_server_state() {
+  local log
+  log=$(cat "$work/xvfb.log" 2>/dev/null || true)
+  if [ -n "$xvfb_pid" ] && kill -0 "$xvfb_pid" 2>/dev/null; then
+    echo "(Xvfb on $DISPLAY still runs; its log: $log)"
+  else
+    echo "(Xvfb is not running; its last log: $log)"
+  fi
+}
+
 fail() {
   echo "FAIL: $*" >&2
-  if [ -n "$xvfb_pid" ] && ! kill -0 "$xvfb_pid" 2>/dev/null; then
-    echo "(Xvfb on $DISPLAY is no longer running: $(cat "$work/xvfb.log"))" >&2
+  x_server_state >&2
+  if [ -s "$work/program.log" ]; then
+    echo "(the program's output: $(cat "$work/program.log"))" >&2
   fi
   exit 1
 }
@@ -46,20 +68,26 @@ file_has_size() { [ -f "$1" ] && [ "$(stat -c %s "$1")" -eq "$2" ]; }
 # An X server on a display of its own, away from the low numbers that real
 # sessions and other test runs take first. It names the display once it is
 # ready, or ends at once when that display is taken: then another one.
+# -noreset: the server would otherwise reset whenever its last client leaves
+# (the probe below, for one), and a program connecting meanwhile can fail.
 for attempt in $(seq 10); do
   display=$((100 + RANDOM % 900))
   [ -e "/tmp/.X$display-lock" ] && continue
   rm -f "$work/display"
   mkfifo "$work/display"
-  Xvfb ":$display" -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+  Xvfb ":$display" -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset \
+    3>"$work/display" 2>"$work/xvfb.log" &
   xvfb_pid=$!
   read -r ready <"$work/display" && break
   wait "$xvfb_pid" || true
   xvfb_pid=
 done
-[ -n "$xvfb_pid" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+[ -n "$xvfb_pid" ] || fail "Xvfb did not start"
 export DISPLAY=":$ready"
-xdotool getdisplaygeometry >/dev/null || fail "cannot connect to Xvfb on $DISPLAY: $(cat "$work/xvfb.log")"
+# On a loaded machine a display just named may not serve clients yet: wait
+# until one really connects, for up to 30 seconds.
+TRIES=300 wait_for xdotool getdisplaygeometry ||
+  fail "no client could connect to Xvfb on $DISPLAY within 30 s: $(xdotool getdisplaygeometry 2>&1)"
 
 export HOME="$work/home" LANG=C.UTF-8
 unset XDG_CONFIG_HOME
@@ -71,7 +99,7 @@ head -c "$pixel_bytes" /dev/urandom >"$work/pictures/two.bin"
 for i in $(seq 1 30); do : >"$work/pictures/two$i.bin"; done  # for the completer
 
 cd "$work/start"
-"$program" &
+"$program" 2>"$work/program.log" &
 program_pid=$!
 wait_for window_count_is 1 || fail "the window did not open"
 main=$(visible_windows)
