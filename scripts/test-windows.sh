@@ -6,6 +6,22 @@
 # and reused; its server runs only while the tests do.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+# Started as root, the tests run Wine as the unprivileged user nobody (Wine
+# as root writes read-only files, so the read-only cases could not show),
+# who must read the sources and the build. A checkout nobody cannot reach,
+# such as a clone under /root as CI makes, is copied for the run to a folder
+# nobody can read, and the tests run there.
+if [ "$(id -u)" -eq 0 ] && [ -z "${TARVO_WINDOWS_COPY:-}" ] &&
+  ! setpriv --reuid=nobody --regid=nogroup --clear-groups test -r "$PWD/README.md" 2>/dev/null; then
+  copy=/var/tmp/tarvo-bmp-windows
+  echo "test-windows: nobody cannot read $PWD; the Windows tests run from a copy in $copy"
+  mkdir -p "$copy"
+  find "$copy" -mindepth 1 -maxdepth 1 ! -name 'build*' -exec rm -rf {} +
+  tar --exclude='./build*' --exclude=./.git -cf - . | tar -xf - -C "$copy"
+  chmod -R a+rX "$copy"
+  TARVO_WINDOWS_COPY=1 exec bash "$copy/scripts/test-windows.sh"
+fi
 bash scripts/install-deps.sh g++-mingw-w64-x86-64-posix mingw-w64-tools python3 wine wine64 fonts-arphic-gbsn00lp \
   xvfb xauth xdotool
 build=${BUILD_DIR:-build-windows}
