@@ -33,27 +33,32 @@ constexpr std::uint32_t kColourMask = std::endian::native == std::endian::little
 
 // The loops below run over every pixel of a picture. They have no branch
 // per pixel, so the compiler turns them into vector code (4 pixels to an
-// SSE2 register: pand, pcmpeqd, pandn, por); conversion/CMakeLists.txt has
+// SSE2 register: pand, pcmpeqd, pand, pxor); conversion/CMakeLists.txt has
 // GCC vectorise this file at -O2 as well. Scattered matches then cost no
 // more than long bands of them.
+
+// All ones for a pixel of the colour `key`, 0 for any other.
+std::uint32_t MatchMask(std::uint32_t word, std::uint32_t key) {
+  return 0u - static_cast<std::uint32_t>((word & kColourMask) == key);
+}
 
 // Whether any of the `count` pixels at `pixels` has the colour `key`.
 bool AnyHasColour(const char* pixels, std::size_t count, std::uint32_t key) {
   std::uint32_t found = 0;
-  for (std::size_t i = 0; i < count; ++i) {
-    found |= (LoadPixel(pixels + i * kBytesPerPixel) & kColourMask) == key;
-  }
+  for (std::size_t i = 0; i < count; ++i) found |= MatchMask(LoadPixel(pixels + i * kBytesPerPixel), key);
   return found != 0;
 }
 
 // Gives each of the `count` pixels at `pixels` that has the colour `key` the
-// colour `replacement`; fourth bytes stay as they are.
+// colour `replacement`; fourth bytes stay as they are. A match holds `key`
+// in its colour bytes, so xoring them with key ^ replacement makes them the
+// replacement; the fourth byte is 0 in both words.
 void ReplaceColour(char* pixels, std::size_t count, std::uint32_t key, std::uint32_t replacement) {
+  const std::uint32_t change = key ^ replacement;
   for (std::size_t i = 0; i < count; ++i) {
     char* pixel = pixels + i * kBytesPerPixel;
     const std::uint32_t word = LoadPixel(pixel);
-    const std::uint32_t hit = (word & kColourMask) == key ? kColourMask : 0;
-    StorePixel(pixel, (word & ~hit) | (replacement & hit));
+    StorePixel(pixel, word ^ (change & MatchMask(word, key)));
   }
 }
 
