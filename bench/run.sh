@@ -9,6 +9,7 @@
 #
 #   RUNS=21          timed runs of each command, after WARMUP untimed rounds
 #   WARMUP=2
+#   OTHER_RUNS=5     timed runs of ImageMagick and ffmpeg, which take seconds
 #   BENCH_DIR=...    scratch folder for the test files (default
 #                    build-bench/scratch, on the same disk as the checkout;
 #                    needs about 1.6 GiB)
@@ -25,6 +26,7 @@ source bench/timing.sh
 
 runs=${RUNS:-21}
 warmup=${WARMUP:-2}
+other_runs=${OTHER_RUNS:-5}
 scratch=${BENCH_DIR:-$repo/build-bench/scratch}
 tmpfs_root=${TMPFS_DIR-/dev/shm}
 
@@ -92,20 +94,20 @@ small_commands=(
   "add header|$cli add-header --width $small_width --height $small_height ../small.bin"
   "remove header --recolour|$cli remove-header --recolour ../small.bmp"
 )
-# The same raw -> BMP job done by other tools, where they are installed
-# (on the disk only: they take seconds).
-other_tools=()
+# The same raw -> BMP job done by other tools, where they are installed, on
+# the disk only and in fewer rounds (they take seconds), again beside cp.
+big_others=("${big_commands[0]}")
+small_others=("${small_commands[0]}")
 if convert -version 2>/dev/null | grep -q ImageMagick; then
-  other_tools+=("ImageMagick convert|convert -size ${width}x$height -depth 8 bgra:../big.bin im.bmp")
-  small_commands+=("ImageMagick convert|convert -size ${small_width}x$small_height -depth 8 bgra:../small.bin im.bmp")
+  big_others+=("ImageMagick convert|convert -size ${width}x$height -depth 8 bgra:../big.bin im.bmp")
+  small_others+=("ImageMagick convert|convert -size ${small_width}x$small_height -depth 8 bgra:../small.bin im.bmp")
 fi
 if command -v ffmpeg >/dev/null; then
-  other_tools+=("ffmpeg|ffmpeg -v error -y -f rawvideo -pix_fmt bgra -s ${width}x$height -i ../big.bin ff.bmp")
-  small_commands+=("ffmpeg|ffmpeg -v error -y -f rawvideo -pix_fmt bgra -s ${small_width}x$small_height -i ../small.bin ff.bmp")
+  big_others+=("ffmpeg|ffmpeg -v error -y -f rawvideo -pix_fmt bgra -s ${width}x$height -i ../big.bin ff.bmp")
+  small_others+=("ffmpeg|ffmpeg -v error -y -f rawvideo -pix_fmt bgra -s ${small_width}x$small_height -i ../small.bin ff.bmp")
 fi
-disk_commands=("${big_commands[@]}" "${other_tools[@]}")
 # A 293 x 60 conversion takes about a millisecond, mostly process start-up:
-# each of its samples times this many runs in a row.
+# each of its samples times this many runs in a row (the other tools' 10).
 small_batch=100
 
 # The 256 MiB cases again on a tmpfs, where no disk hides the cost of copying.
@@ -127,28 +129,39 @@ rm -rf "$times"
 mkdir "$times"
 load_before=$(load_average)
 echo "timing: $runs runs of each command after $warmup warm-up rounds" >&2
-(cd "$scratch/out" && measure "$times/disk" 1 "${disk_commands[@]}")
-(cd "$scratch/out" && measure "$times/small" $small_batch "${small_commands[@]}")
+(cd "$scratch/out" && measure "$times/disk" 1 "${big_commands[@]}")
 [ -z "$tmpfs" ] || (cd "$tmpfs/out" && measure "$times/tmpfs" 1 "${big_commands[@]}")
+(cd "$scratch/out" && measure "$times/small" $small_batch "${small_commands[@]}")
+if ((${#big_others[@]} > 1)); then
+  (cd "$scratch/out" && runs=$other_runs && measure "$times/big_others" 1 "${big_others[@]}")
+  (cd "$scratch/out" && runs=$other_runs && measure "$times/small_others" 10 "${small_others[@]}")
+fi
 load_after=$(load_average)
 
-# report TIMES FOLDER TITLE COMMANDS...: the table; each command's peak
-# memory goes to TIMES.rss.<index> (KiB)
-report() {
-  local table=$1 folder=$2 title=$3
+# rows TIMES FOLDER FIRST COMMANDS...: a table row for each command from
+# index FIRST on; each command's peak memory goes to TIMES.rss.<index> (KiB)
+rows() {
+  local table=$1 folder=$2 first=$3
   shift 3
   local commands=("$@") i
-  echo
-  echo "$title"
-  echo
-  echo "| Command | Median | × cp | Peak memory |"
-  echo "|---|---:|---:|---:|"
-  for ((i = 0; i < ${#commands[@]}; i++)); do
+  for ((i = first; i < ${#commands[@]}; i++)); do
     (cd "$folder" && peak_rss "${commands[i]#*|}") > "$table.rss.$i"
     awk -v name="${commands[i]%%|*}" -v t="$(median < "$table.$i")" -v r="$(ratio "$table" $i)" \
       -v rss="$(cat "$table.rss.$i")" \
       'BEGIN {printf "| %s | %.1f ms | %.2f | %.1f MiB |\n", name, t / 1000, r, rss / 1024}'
   done
+}
+
+# table TITLE: a table's title and head
+table() {
+  printf '\n%s\n\n| Command | Median | × cp | Peak memory |\n|---|---:|---:|---:|\n' "$1"
+}
+
+# others TABLE: the other tools' rows, if any (their own runs beside cp)
+others() {
+  local table=$1[@]
+  local commands=("${!table}")
+  ((${#commands[@]} < 2)) || rows "$times/$1" "$scratch/out" 1 "${commands[@]}"
 }
 
 # targets TIMES LABEL RECOLOUR_LIMIT: one line, each target met or MISSED
@@ -173,11 +186,17 @@ targets() {
   echo "Machine: $(machine)."
   echo "Disk: $(file_system "$scratch"). Load average (1, 5, 15 min): $load_before before, $load_after after timing."
   echo "Median of $runs runs after $warmup warm-up rounds, commands alternating."
-  report "$times/disk" "$scratch/out" "256 MiB pictures (8192 × 8192) on the disk ($(file_system "$scratch")):" \
-    "${disk_commands[@]}"
-  [ -z "$tmpfs" ] || report "$times/tmpfs" "$tmpfs/out" "The same on a tmpfs ($tmpfs_root):" "${big_commands[@]}"
-  report "$times/small" "$scratch/out" \
-    "Typical picture (293 × 60, 70,320 bytes; each run is one process start):" "${small_commands[@]}"
+  table "256 MiB pictures (8192 × 8192) on the disk ($(file_system "$scratch")):"
+  rows "$times/disk" "$scratch/out" 0 "${big_commands[@]}"
+  others big_others
+  if [ -n "$tmpfs" ]; then
+    table "The same on a tmpfs ($tmpfs_root):"
+    rows "$times/tmpfs" "$tmpfs/out" 0 "${big_commands[@]}"
+  fi
+  table "Typical picture (293 × 60, 70,320 bytes; each run is one process start):"
+  rows "$times/small" "$scratch/out" 0 "${small_commands[@]}"
+  others small_others
+  ((${#big_others[@]} < 2)) || echo "(ImageMagick and ffmpeg: median of $other_runs runs, each against cp in the same round.)"
   echo
   echo "Targets (256 MiB):"
   targets "$times/disk" "disk ($(file_system "$scratch"))" 1.25
