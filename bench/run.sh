@@ -16,8 +16,9 @@
 #   TMPFS_DIR=...    a tmpfs where the 256 MiB cases run again (default
 #                    /dev/shm; needs about 1.3 GiB of memory); empty: skip
 #
-# Every output lands in the page cache, not on the platter, as it does for a
-# user who converts and then opens the picture. The machine's load average
+# Each input is read into the page cache just before its run, and every
+# output lands there, not on the platter, as for a user who saves a picture,
+# converts it and opens the result. The machine's load average
 # is printed with the figures: other work on it makes them noisy.
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -5,6 +5,18 @@
 median() { sort -g | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
 now_us() { echo "${EPOCHREALTIME/./}"; }
 
+# warm_inputs COMMAND: reads the command's inputs (the files it names as
+# ../FILE) into the page cache. Some kernels (the benchmark machine's) evict
+# cached pages that nothing has read for a few seconds, and a file that only
+# one command reads would otherwise come partly from the disk.
+warm_inputs() {
+  local word
+  for word in $1; do
+    [[ $word =~ \.\./[^[:space:]]+ ]] && cat "${BASH_REMATCH[0]}" >/dev/null
+  done
+  return 0
+}
+
 # measure TIMES BATCH COMMANDS...: runs each "name|command" in the current
 # folder, which must be an out/ folder (its files are deleted before every
 # run), and appends one sample a line (µs a run) to TIMES.<index>.
@@ -12,8 +24,8 @@ now_us() { echo "${EPOCHREALTIME/./}"; }
 # Commands run in rounds, each round one run of every command in an order
 # rotated from round to round, so that drifts of the machine (cache, disk
 # write-back, frequency) fall on all of them alike. Before each run the
-# previous output is deleted and the disk synced, outside the timed span. A
-# sample times BATCH runs in a row.
+# previous output is deleted, the disk synced and the inputs read, outside
+# the timed span. A sample times BATCH runs in a row.
 measure() {
   local times=$1 batch=$2
   shift 2
@@ -24,6 +36,7 @@ measure() {
       i=$(((k + round + warmup) % count))
       rm -f ./*
       sync
+      warm_inputs "${commands[i]#*|}"
       start=$(now_us)
       for ((b = 0; b < batch; b++)); do
         ${commands[i]#*|} >/dev/null 2>&1 || { echo "failed: ${commands[i]#*|}" >&2; exit 1; }
