@@ -70,6 +70,14 @@ if [ ! -f scattered.bmp ] || [ "$(stat -c %s scattered.bmp)" -ne $((size + 56)) 
   rm scattered.bin
 fi
 [ -f editors.bmp ] || "$tools/make_picture" editors-bmp $width $height big.bin editors.bmp
+# Written afresh for every run of the script, as a user's picture is just
+# before it is converted: how a file came into the page cache matters (read
+# back after an eviction, it is held in smaller pieces and copies out up to
+# twice as slowly), and it must be the same for every command.
+for file in big.bin scattered.bmp editors.bmp; do
+  dd if=$file of=$file.new bs=1M status=none
+  mv $file.new $file
+done
 head -c $((small_width * small_height * 4)) big.bin > small.bin
 rm -f out/*
 (cd out && "$cli" add-header --width $width --height $height ../big.bin >/dev/null && mv big.bmp ../big.bmp)
@@ -125,6 +133,7 @@ if [ -n "$tmpfs_root" ]; then
 fi
 
 # --- measuring ------------------------------------------------------------
+sync
 times=$scratch/times
 rm -rf "$times"
 mkdir "$times"
