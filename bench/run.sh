@@ -132,6 +132,16 @@ if [ -n "$tmpfs_root" ]; then
   fi
 fi
 
+# The recolour loops must be vector code in the build users get (see
+# conversion/CMakeLists.txt): count the packed compares in its object.
+recolour_object=build-bench/conversion/CMakeFiles/tarvo_conversion.dir/Recolour.cpp.o
+if [ "$(uname -m)" = x86_64 ]; then
+  packed=$(objdump -d --no-show-raw-insn "$repo/$recolour_object" | grep -c -E '\s(v?pcmpeqd)\s' || true)
+  recolour_code="$packed packed compares (pcmpeqd) in Recolour.cpp.o$( ((packed > 0)) || echo ": NOT VECTORISED")"
+else
+  recolour_code="not checked on $(uname -m)"
+fi
+
 # --- measuring ------------------------------------------------------------
 sync
 times=$scratch/times
@@ -196,6 +206,7 @@ targets() {
   echo "Machine: $(machine)."
   echo "Disk: $(file_system "$scratch"). Load average (1, 5, 15 min): $load_before before, $load_after after timing."
   echo "Median of $runs runs after $warmup warm-up rounds, commands alternating."
+  echo "Recolour loops: $recolour_code."
   table "256 MiB pictures (8192 × 8192) on the disk ($(file_system "$scratch")):"
   rows "$times/disk" "$scratch/out" 0 "${big_commands[@]}"
   others big_others
