@@ -14,7 +14,7 @@ namespace {
 constexpr std::size_t kColourBytes = 3;  // blue, green, red
 
 // A pixel is read as one native 32-bit word, so that matching it is one
-// compare and replacing it one select, whatever the byte order.
+// compare and replacing it one xor, whatever the byte order.
 std::uint32_t LoadPixel(const char* pixel) {
   std::uint32_t word;
   std::memcpy(&word, pixel, sizeof word);
