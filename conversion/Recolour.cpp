@@ -1,5 +1,7 @@
 #include "Recolour.h"
 
+#include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "BmpLayout.h"
@@ -11,57 +13,59 @@ namespace {
 
 constexpr std::size_t kColourBytes = 3;  // blue, green, red
 
-// The three colour bytes in the positions they take in a pixel read as a
-// native 32-bit word, so matching is one compare whatever the byte order.
-std::uint32_t ColourWord(const char* colour) {
-  char bytes[kBytesPerPixel] = {colour[0], colour[1], colour[2], 0};
+// A pixel is read as one native 32-bit word, so that matching it is one
+// compare and replacing it one xor, whatever the byte order.
+std::uint32_t LoadPixel(const char* pixel) {
   std::uint32_t word;
-  std::memcpy(&word, bytes, sizeof word);
+  std::memcpy(&word, pixel, sizeof word);
   return word;
 }
 
-const std::uint32_t kColourMask = [] {
-  const char ones[kColourBytes] = {'\xFF', '\xFF', '\xFF'};
-  return ColourWord(ones);
-}();
+void StorePixel(char* pixel, std::uint32_t word) { std::memcpy(pixel, &word, sizeof word); }
 
-// Pixels are compared in runs of this many: a loop of fixed length without
-// branches, which the compiler turns into vector instructions. Pixels after
-// the last whole run go one by one.
-constexpr std::size_t kPixelsPerRun = 16;
-constexpr std::size_t kRunBytes = kPixelsPerRun * kBytesPerPixel;
-
-bool PixelHasColour(const char* pixel, std::uint32_t key) {
-  std::uint32_t word;
-  std::memcpy(&word, pixel, sizeof word);
-  return (word & kColourMask) == key;
+// The three colour bytes where they lie in a pixel's word; the fourth is 0.
+std::uint32_t ColourWord(const char* colour) {
+  const char bytes[kBytesPerPixel] = {colour[0], colour[1], colour[2], 0};
+  return LoadPixel(bytes);
 }
 
-bool RunHasColour(const char* pixels, std::uint32_t key) {
-  const std::uint32_t mask = kColourMask;
-  std::uint32_t run[kPixelsPerRun];
-  std::memcpy(run, pixels, sizeof run);
+constexpr std::uint32_t kColourMask = std::endian::native == std::endian::little ? 0x00FF'FFFF : 0xFFFF'FF00;
+
+// The loops below run over every pixel of a picture. They have no branch
+// per pixel, so the compiler turns them into vector code (4 pixels to an
+// SSE2 register: pand, pcmpeqd, pand, pxor); conversion/CMakeLists.txt has
+// GCC vectorise this file at -O2 as well. Scattered matches then cost no
+// more than long bands of them.
+
+// All ones for a pixel of the colour `key`, 0 for any other.
+std::uint32_t MatchMask(std::uint32_t word, std::uint32_t key) {
+  return 0u - static_cast<std::uint32_t>((word & kColourMask) == key);
+}
+
+// Whether any of the `count` pixels at `pixels` has the colour `key`.
+bool AnyHasColour(const char* pixels, std::size_t count, std::uint32_t key) {
   std::uint32_t found = 0;
-  for (std::size_t i = 0; i < kPixelsPerRun; ++i) found |= (run[i] & mask) == key;
+  for (std::size_t i = 0; i < count; ++i) found |= MatchMask(LoadPixel(pixels + i * kBytesPerPixel), key);
   return found != 0;
 }
 
-// Gives each of the `count` pixels at `pixels` (at most one run) that has the
-// colour `key` the colour `replacement`; fourth bytes stay as they are.
+// Gives each of the `count` pixels at `pixels` that has the colour `key` the
+// colour `replacement`; fourth bytes stay as they are. A match holds `key`
+// in its colour bytes, so xoring them with key ^ replacement makes them the
+// replacement; the fourth byte is 0 in both words.
 void ReplaceColour(char* pixels, std::size_t count, std::uint32_t key, std::uint32_t replacement) {
-  const std::uint32_t mask = kColourMask;
-  std::uint32_t run[kPixelsPerRun];
-  std::memcpy(run, pixels, count * kBytesPerPixel);
+  const std::uint32_t change = key ^ replacement;
   for (std::size_t i = 0; i < count; ++i) {
-    const std::uint32_t hit = (run[i] & mask) == key ? mask : 0;
-    run[i] = (run[i] & ~hit) | (replacement & hit);
+    char* pixel = pixels + i * kBytesPerPixel;
+    const std::uint32_t word = LoadPixel(pixel);
+    StorePixel(pixel, word ^ (change & MatchMask(word, key)));
   }
-  std::memcpy(pixels, run, count * kBytesPerPixel);
 }
 
-void ReplaceRun(char* pixels, std::uint32_t key, std::uint32_t replacement) {
-  ReplaceColour(pixels, kPixelsPerRun, key, replacement);  // a constant count: vectorised
-}
+// The search for the first match looks at this many pixels at a time (one
+// branch per run rather than per pixel), and replacing starts at the run
+// that holds it: the pixels in front of the match do not match.
+constexpr std::size_t kPixelsPerRun = 64;
 
 }  // namespace
 
@@ -96,19 +100,19 @@ void Recolour::Apply(char* pixels, std::size_t size) {
   if (find_->size() != kColourBytes) return;
 
   const std::uint32_t key = findKey_;
-  const std::size_t end = size - size % kBytesPerPixel;
-  std::size_t offset = 0;
+  const std::size_t count = size / kBytesPerPixel;  // a partial pixel at the end stays as it is
+  std::size_t first = 0;
   if (!replacementReady_) {
     // Nothing changes before the first match, where the replacement is
     // decoded (and refused, before any pixel is written).
-    while (offset + kRunBytes <= end && !RunHasColour(pixels + offset, key)) offset += kRunBytes;
-    while (offset < end && !PixelHasColour(pixels + offset, key)) offset += kBytesPerPixel;
-    if (offset == end) return;
+    while (first < count &&
+           !AnyHasColour(pixels + first * kBytesPerPixel, std::min(kPixelsPerRun, count - first), key)) {
+      first += kPixelsPerRun;
+    }
+    if (first >= count) return;
     DecodeReplacement();
   }
-  const std::uint32_t replacement = replacement_;
-  for (; offset + kRunBytes <= end; offset += kRunBytes) ReplaceRun(pixels + offset, key, replacement);
-  ReplaceColour(pixels + offset, (end - offset) / kBytesPerPixel, key, replacement);
+  ReplaceColour(pixels + first * kBytesPerPixel, count - first, key, replacement_);
 }
 
 }  // namespace tarvo
