@@ -72,14 +72,6 @@ constexpr std::size_t kPixelsPerRun = 64;
 Recolour::Recolour(std::string_view findText, std::string_view replacementText)
     : findText_(findText), replacementText_(replacementText) {}
 
-bool Recolour::ReplacementRefused(std::string_view replacementText) {
-  try {
-    return HexToBytes(replacementText).size() < kColourBytes;
-  } catch (const ConversionError&) {
-    return true;
-  }
-}
-
 void Recolour::DecodeReplacement() {
   const std::string replacement = HexToBytes(replacementText_);
   if (replacement.size() < kColourBytes) {

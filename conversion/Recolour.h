@@ -21,10 +21,6 @@ class Recolour {
   // `pixels` holds `size` bytes, a whole number of pixels.
   void Apply(char* pixels, std::size_t size);
 
-  // Whether the replacement text would be refused at a match (a bad pair,
-  // or fewer than three bytes); such a run must find out before it writes.
-  static bool ReplacementRefused(std::string_view replacementText);
-
  private:
   void DecodeReplacement();
 
