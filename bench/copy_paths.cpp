@@ -8,6 +8,7 @@
 // output offset 54, then 2 trailer bytes), from-54 (remove header's case: IN
 // from offset 54, all but its last 2 bytes, at output offset 0).
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/sendfile.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -53,6 +54,37 @@ void ReadWrite(int in, off_t inOffset, int out, off_t, off_t count) {
   }
 }
 
+// The same in blocks of 128 KiB, which stay in the processor's own cache.
+void ReadWriteSmall(int in, off_t inOffset, int out, off_t, off_t count) {
+  constexpr std::size_t kSmall = 128 << 10;
+  const auto buffer = std::make_unique_for_overwrite<char[]>(kSmall);
+  while (count > 0) {
+    const ssize_t got = ::pread(in, buffer.get(), std::min<off_t>(count, kSmall), inOffset);
+    if (got < 0) Fail("read");
+    if (got == 0) break;
+    WriteAll(out, buffer.get(), static_cast<std::size_t>(got));
+    inOffset += got;
+    count -= got;
+  }
+}
+
+// Writes straight from the input's pages, mapped 4 MiB at a time (so that
+// no more of it is resident at once): one copy where read/write makes two.
+void MapWrite(int in, off_t inOffset, int out, off_t, off_t count) {
+  constexpr off_t kWindow = 4 << 20;
+  while (count > 0) {
+    const off_t start = inOffset / 4096 * 4096;
+    const off_t length = std::min<off_t>(kWindow, inOffset - start + count);
+    void* map = ::mmap(nullptr, static_cast<std::size_t>(length), PROT_READ, MAP_PRIVATE | MAP_POPULATE, in, start);
+    if (map == MAP_FAILED) Fail("mmap");
+    const off_t take = length - (inOffset - start);
+    WriteAll(out, static_cast<const char*>(map) + (inOffset - start), static_cast<std::size_t>(take));
+    ::munmap(map, static_cast<std::size_t>(length));
+    inOffset += take;
+    count -= take;
+  }
+}
+
 void CopyFileRange(int in, off_t inOffset, int out, off_t outOffset, off_t count) {
   while (count > 0) {
     const ssize_t done = ::copy_file_range(in, &inOffset, out, &outOffset, static_cast<std::size_t>(count), 0);
@@ -81,6 +113,8 @@ int main(int argc, char** argv) {
   }
   const std::string method = argv[1], layout = argv[2];
   void (*copy)(int, off_t, int, off_t, off_t) = method == "read-write"        ? ReadWrite
+                                                : method == "read-write-small"  ? ReadWriteSmall
+                                                : method == "mmap-write"        ? MapWrite
                                                 : method == "copy_file_range" ? CopyFileRange
                                                 : method == "sendfile"        ? SendFile
                                                                               : nullptr;

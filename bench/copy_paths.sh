@@ -25,7 +25,7 @@ cmake --build build-bench -j"$(nproc)" --target copy_paths >/dev/null
 copy=$repo/build-bench/bench/copy_paths
 
 commands=("cp|cp ../copy.in copy.out")
-for method in read-write copy_file_range sendfile; do
+for method in ${METHODS:-read-write read-write-small mmap-write copy_file_range sendfile}; do
   for layout in whole to-54 from-54; do
     commands+=("$method, $layout|$copy $method $layout ../copy.in copy.out")
   done

@@ -1,6 +1,7 @@
 #include "AddHeader.h"
 
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -26,16 +27,41 @@ bool SizeMatches(std::int64_t fileSize, std::int32_t width, std::int32_t height)
          fileSize / static_cast<std::int64_t>(kBytesPerPixel) == pixels;
 }
 
-// Copies the whole input after the header: inside the system where that is
-// faster, else through the transfer buffer, block by block until a read
-// gives nothing.
-void CopyPixels(FileObject& from, OutputFile& to) {
-  if (to.CopyInSystem(from, 0, std::numeric_limits<std::uint64_t>::max())) return;
-  const auto buffer = std::make_unique_for_overwrite<char[]>(kTransferBlockSize);
+// Writes the header, the whole input and the trailer. Inside the system
+// where that is faster; else through the transfer buffer, block by block
+// until a read gives nothing, the header in front of the first block, so
+// that every write starts where a block of the output does (on a disk,
+// writes that begin inside a memory page took measurably longer than reads
+// that do).
+void WritePicture(const std::string& header, FileObject& from, OutputFile& to) {
+  const TransferBuffer block = MakeTransferBuffer();
+  const char trailer[kTrailerSize] = {};
+  std::memcpy(block.get(), header.data(), header.size());
+  std::size_t filled = header.size();
+  if (to.CopiesInSystemFrom(from)) {
+    to.BlockWrite(block.get(), filled);
+    filled = 0;
+    if (to.CopyInSystem(from, 0, std::numeric_limits<std::uint64_t>::max())) {
+      to.BlockWrite(trailer, sizeof trailer);
+      return;
+    }
+  }
   for (;;) {
-    const std::size_t got = from.BlockRead(buffer.get(), kTransferBlockSize);
-    if (got == 0) return;
-    to.BlockWrite(buffer.get(), got);
+    const std::size_t got = from.BlockRead(block.get() + filled, kTransferBlockSize - filled);
+    if (got == 0) break;
+    filled += got;
+    if (filled == kTransferBlockSize) {
+      to.BlockWrite(block.get(), filled);
+      filled = 0;
+    }
+  }
+  // The trailer goes out with the last bytes where it fits behind them.
+  if (filled + sizeof trailer <= kTransferBlockSize) {
+    std::memcpy(block.get() + filled, trailer, sizeof trailer);
+    to.BlockWrite(block.get(), filled + sizeof trailer);
+  } else {
+    to.BlockWrite(block.get(), filled);
+    to.BlockWrite(trailer, sizeof trailer);
   }
 }
 
@@ -67,11 +93,7 @@ void AddHeader(const AddHeaderFields& fields, const StatusSink& showStatus,
     output.emplace(outputPath);
     output->Create();
 
-    const std::string header = BmpHeader(width, height, static_cast<std::uint32_t>(size));
-    output->BlockWrite(header.data(), header.size());
-    CopyPixels(input, *output);
-    const char trailer[kTrailerSize] = {};
-    output->BlockWrite(trailer, sizeof trailer);
+    WritePicture(BmpHeader(width, height, static_cast<std::uint32_t>(size)), input, *output);
     output->Close();
     showStatus(kAddHeaderDoneText);
     input.Close();

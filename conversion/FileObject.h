@@ -64,6 +64,9 @@ class FileObject {
   // both conversions' are. Returns the bytes copied, fewer only at the end
   // of this file; nothing when the caller should read and write instead.
   std::optional<std::uint64_t> CopyInSystem(std::uint64_t offset, std::uint64_t count, FileObject& to);
+  // Whether CopyInSystem would copy from this file to `to`, before anything
+  // is written that would otherwise go out with the first block.
+  bool CopiesInSystemTo(FileObject& to);
   // Releases the handle. The object is closed afterwards even when the
   // system refuses (code 1); closing a closed object is code 103.
   void Close();

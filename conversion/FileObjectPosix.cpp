@@ -136,11 +136,15 @@ constexpr std::uint64_t kSystemCopyChunk = std::uint64_t{1} << 30;
 
 }  // namespace
 
-std::optional<std::uint64_t> FileObject::CopyInSystem(std::uint64_t offset, std::uint64_t count, FileObject& to) {
+bool FileObject::CopiesInSystemTo(FileObject& to) {
   RequireOpen();
   to.RequireOpen();
+  return InMemory(handle_) && InMemory(to.handle_);
+}
+
+std::optional<std::uint64_t> FileObject::CopyInSystem(std::uint64_t offset, std::uint64_t count, FileObject& to) {
+  if (!CopiesInSystemTo(to)) return std::nullopt;
   if (to.state_ != State::kReadWrite) throw IoError(result::kNotOpen);
-  if (!InMemory(handle_) || !InMemory(to.handle_)) return std::nullopt;
   auto from = static_cast<off_t>(offset);
   std::uint64_t copied = 0;
   while (copied < count) {

@@ -134,9 +134,14 @@ void FileObject::BlockWrite(const void* data, std::size_t count) {
 
 // Windows has no copy between open handles at an offset that beats a read
 // and a write through the block buffer: the caller reads and writes.
-std::optional<std::uint64_t> FileObject::CopyInSystem(std::uint64_t, std::uint64_t, FileObject& to) {
+bool FileObject::CopiesInSystemTo(FileObject& to) {
   RequireOpen();
   to.RequireOpen();
+  return false;
+}
+
+std::optional<std::uint64_t> FileObject::CopyInSystem(std::uint64_t, std::uint64_t, FileObject& to) {
+  CopiesInSystemTo(to);
   return std::nullopt;
 }
 

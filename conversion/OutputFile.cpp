@@ -58,6 +58,11 @@ std::optional<std::uint64_t> OutputFile::CopyInSystem(FileObject& from, std::uin
   return from.CopyInSystem(offset, count, *file_);
 }
 
+bool OutputFile::CopiesInSystemFrom(FileObject& from) {
+  if (!file_) throw IoError(result::kNotOpen);
+  return from.CopiesInSystemTo(*file_);
+}
+
 void OutputFile::Close() {
   if (!file_) throw IoError(result::kNotOpen);
   if (target_.kind == OutputTarget::Kind::kStream || !file_->IsOpen()) {

@@ -35,6 +35,7 @@ class OutputFile {
   // Appends up to `count` bytes of `from`, from `offset`, where the system
   // copies faster than a read and a write (FileObject::CopyInSystem).
   std::optional<std::uint64_t> CopyInSystem(FileObject& from, std::uint64_t offset, std::uint64_t count);
+  bool CopiesInSystemFrom(FileObject& from);
   // Puts the complete output in place. A failure discards it and throws.
   void Close();
 

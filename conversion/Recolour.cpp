@@ -42,8 +42,14 @@ std::uint32_t MatchMask(std::uint32_t word, std::uint32_t key) {
   return 0u - static_cast<std::uint32_t>((word & kColourMask) == key);
 }
 
+#if defined(__GNUC__) && !defined(__clang__) && defined(__ELF__) && defined(__x86_64__)
+#define TARVO_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define TARVO_VECTOR_CLONES
+#endif
+
 // Whether any of the `count` pixels at `pixels` has the colour `key`.
-bool AnyHasColour(const char* pixels, std::size_t count, std::uint32_t key) {
+TARVO_VECTOR_CLONES bool AnyHasColour(const char* pixels, std::size_t count, std::uint32_t key) {
   std::uint32_t found = 0;
   for (std::size_t i = 0; i < count; ++i) found |= MatchMask(LoadPixel(pixels + i * kBytesPerPixel), key);
   return found != 0;
@@ -53,7 +59,7 @@ bool AnyHasColour(const char* pixels, std::size_t count, std::uint32_t key) {
 // colour `replacement`; fourth bytes stay as they are. A match holds `key`
 // in its colour bytes, so xoring them with key ^ replacement makes them the
 // replacement; the fourth byte is 0 in both words.
-void ReplaceColour(char* pixels, std::size_t count, std::uint32_t key, std::uint32_t replacement) {
+TARVO_VECTOR_CLONES void ReplaceColour(char* pixels, std::size_t count, std::uint32_t key, std::uint32_t replacement) {
   const std::uint32_t change = key ^ replacement;
   for (std::size_t i = 0; i < count; ++i) {
     char* pixel = pixels + i * kBytesPerPixel;

@@ -45,7 +45,7 @@ void ConvertPixels(FileObject& input, const BmpFormat& format, std::uint64_t pos
       return;
     }
   }
-  const auto block = std::make_unique_for_overwrite<char[]>(kTransferBlockSize);
+  const TransferBuffer block = MakeTransferBuffer();
   PixelReader pixels(input, format, position);
   for (std::size_t got; (got = pixels.Next(block.get(), kTransferBlockSize)) > 0;) {
     if (!format.KeepsChannelOrder()) ToRawChannelOrder(block.get(), got, format.sourceByte);
