@@ -5,7 +5,6 @@
 #include <string>
 
 #include "Errors.h"
-#include "TransferBlock.h"
 
 namespace tarvo {
 
@@ -47,7 +46,7 @@ std::size_t PixelReader::NextFromTheEnd(char* block, std::size_t capacity) {
     const std::uint64_t count = std::min<std::uint64_t>(capacity / rowBytes, rowsLeft_);
     const auto bytes = static_cast<std::size_t>(count * rowBytes);
     if (rowsCapacity_ < capacity) {
-      rows_ = MakeTransferBuffer(capacity);
+      rows_ = std::make_unique_for_overwrite<char[]>(capacity);  // small pages: memory stays low
       rowsCapacity_ = capacity;
     }
     ReadAt(rows_.get(), bytes, format_.pixelOffset + (rowsLeft_ - count) * rowBytes);

@@ -6,7 +6,6 @@
 
 #include "BmpFormat.h"
 #include "FileObject.h"
-#include "TransferBlock.h"
 
 namespace tarvo {
 
@@ -35,7 +34,7 @@ class PixelReader {
   std::uint64_t pixelsLeft_;    // bytes, in file order
   std::uint64_t rowsLeft_;      // rows not yet given, from the end
   std::uint64_t rowDone_ = 0;   // bytes of the current row given, when a row exceeds a block
-  TransferBuffer rows_;  // a block of rows as stored, before they are turned
+  std::unique_ptr<char[]> rows_;  // a block of rows as stored, before they are turned
   std::size_t rowsCapacity_ = 0;
 };
 
