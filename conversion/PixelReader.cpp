@@ -8,9 +8,9 @@
 
 namespace tarvo {
 
-PixelReader::PixelReader(FileObject& input, const BmpFormat& format, std::uint64_t position)
+PixelReader::PixelReader(FileObject& input, const BmpFormat& format, std::uint64_t position, char* rows)
     : input_(input), format_(format), position_(position), pixelsLeft_(format.PixelBytes()),
-      rowsLeft_(format.rows) {}
+      rowsLeft_(format.rows), rows_(rows) {}
 
 std::size_t PixelReader::Next(char* block, std::size_t capacity) {
   return format_.bottomUp ? NextFromTheEnd(block, capacity) : NextInFileOrder(block, capacity);
@@ -45,13 +45,9 @@ std::size_t PixelReader::NextFromTheEnd(char* block, std::size_t capacity) {
     // so far, then put top row first.
     const std::uint64_t count = std::min<std::uint64_t>(capacity / rowBytes, rowsLeft_);
     const auto bytes = static_cast<std::size_t>(count * rowBytes);
-    if (rowsCapacity_ < capacity) {
-      rows_ = std::make_unique_for_overwrite<char[]>(capacity);  // small pages: memory stays low
-      rowsCapacity_ = capacity;
-    }
-    ReadAt(rows_.get(), bytes, format_.pixelOffset + (rowsLeft_ - count) * rowBytes);
+    ReadAt(rows_, bytes, format_.pixelOffset + (rowsLeft_ - count) * rowBytes);
     const auto row = static_cast<std::size_t>(rowBytes);
-    for (std::size_t i = 0; i < count; ++i) std::memcpy(block + i * row, rows_.get() + (count - 1 - i) * row, row);
+    for (std::size_t i = 0; i < count; ++i) std::memcpy(block + i * row, rows_ + (count - 1 - i) * row, row);
     rowsLeft_ -= count;
     return bytes;
   }

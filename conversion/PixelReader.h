@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 
 #include "BmpFormat.h"
 #include "FileObject.h"
@@ -15,8 +14,10 @@ namespace tarvo {
 // stored bottom to top are read in blocks of rows from the end of a file.
 class PixelReader {
  public:
-  // `input` has been read up to `position` (its header); `format` is not refused.
-  PixelReader(FileObject& input, const BmpFormat& format, std::uint64_t position);
+  // `input` has been read up to `position` (its header); `format` is not
+  // refused. `rows` is room for a block of rows as stored, before they are
+  // turned, as large as the blocks asked for.
+  PixelReader(FileObject& input, const BmpFormat& format, std::uint64_t position, char* rows);
 
   // Fills `block` with up to `capacity` bytes (a multiple of 4) of the next
   // pixels; returns how many, 0 after the last. A file that ends before its
@@ -34,8 +35,7 @@ class PixelReader {
   std::uint64_t pixelsLeft_;    // bytes, in file order
   std::uint64_t rowsLeft_;      // rows not yet given, from the end
   std::uint64_t rowDone_ = 0;   // bytes of the current row given, when a row exceeds a block
-  std::unique_ptr<char[]> rows_;  // a block of rows as stored, before they are turned
-  std::size_t rowsCapacity_ = 0;
+  char* rows_;
 };
 
 // Refuses a file that ended `pixelBytesRead` bytes into the pixels its

@@ -45,12 +45,15 @@ void ConvertPixels(FileObject& input, const BmpFormat& format, std::uint64_t pos
       return;
     }
   }
-  const TransferBuffer block = MakeTransferBuffer();
-  PixelReader pixels(input, format, position);
-  for (std::size_t got; (got = pixels.Next(block.get(), kTransferBlockSize)) > 0;) {
-    if (!format.KeepsChannelOrder()) ToRawChannelOrder(block.get(), got, format.sourceByte);
-    if (recolour != nullptr) recolour->Apply(block.get(), got);
-    output.BlockWrite(block.get(), got);
+  // The block, and room for a block of rows read from the end before they
+  // are turned: both in one buffer, which fits one huge page.
+  const TransferBuffer buffers = MakeTransferBuffer(2 * kTransferBlockSize);
+  char* const block = buffers.get();
+  PixelReader pixels(input, format, position, block + kTransferBlockSize);
+  for (std::size_t got; (got = pixels.Next(block, kTransferBlockSize)) > 0;) {
+    if (!format.KeepsChannelOrder()) ToRawChannelOrder(block, got, format.sourceByte);
+    if (recolour != nullptr) recolour->Apply(block, got);
+    output.BlockWrite(block, got);
   }
 }
 
