@@ -31,22 +31,11 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Runs "$@" until it succeeds, for at most 20 seconds.
-wait_for() {
-  local tries=200
-  until "$@" >/dev/null 2>&1; do
-    tries=$((tries - 1))
-    [ "$tries" -gt 0 ] || { echo "gave up waiting for: $*" >&2; exit 1; }
-    sleep 0.1
-  done
-}
+source scripts/x-server.sh
 
 bash tests/windows/wine-prefix.sh stop "$prefix"
-mkfifo "$work/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb_pid=$!
-read -r display <"$work/display"
-export DISPLAY=":$display" LC_ALL=C.UTF-8
+start_xvfb "$work/xvfb.log" || exit 1
+export LC_ALL=C.UTF-8
 bash tests/windows/wine-prefix.sh start "$prefix"
 
 # Wine may run as the prefix's owner rather than this script's user.
@@ -57,14 +46,14 @@ chmod 666 "$work/pictures/logo.bin"
 cd "$work/pictures"
 bash "$root/tests/windows/wine-run.sh" "$prefix" "$program" &
 program_pid=$!
-wait_for xdotool search --onlyvisible --name '^Tarvo'
+must_wait_for xdotool search --onlyvisible --name '^Tarvo'
 window=$(xdotool search --onlyvisible --name '^Tarvo' | head -1)
 for keys in "type logo.bin" "key Tab" "key Tab" "key space"; do
   xdotool windowfocus --sync "$window"
   # shellcheck disable=SC2086
   xdotool $keys
 done
-wait_for test -s logo.bmp
+must_wait_for test -s logo.bmp
 sleep 0.5  # the status label repainted
 mkdir -p "$(dirname "$output")"
 import -window "$window" "$output"

@@ -25,33 +25,22 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Runs "$@" until it succeeds, for at most 20 seconds.
-wait_for() {
-  local tries=200
-  until "$@" >/dev/null 2>&1; do
-    tries=$((tries - 1))
-    [ "$tries" -gt 0 ] || { echo "gave up waiting for: $*" >&2; exit 1; }
-    sleep 0.1
-  done
-}
+source scripts/x-server.sh
 
-mkfifo "$work/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb_pid=$!
-read -r display <"$work/display"
-export DISPLAY=":$display" HOME="$work/home" LANG=C.UTF-8
+start_xvfb "$work/xvfb.log" || exit 1
+export HOME="$work/home" LANG=C.UTF-8
 mkdir -p "$HOME" "$work/pictures"
 head -c $((293 * 60 * 4)) /dev/zero >"$work/pictures/logo.bin"
 
 cd "$work/pictures"
 "$program" &
 program_pid=$!
-wait_for xdotool search --onlyvisible --pid "$program_pid"
+must_wait_for xdotool search --onlyvisible --pid "$program_pid"
 window=$(xdotool search --onlyvisible --pid "$program_pid" | head -1)
 xdotool windowfocus --sync "$window"
 xdotool type "logo.bin"
 xdotool key Tab Tab space
-wait_for test -s logo.bmp
+must_wait_for test -s logo.bmp
 mkdir -p "$(dirname "$output")"
 import -window "$window" "$output"
 echo "saved $output"

@@ -31,30 +31,17 @@ cmake --build "$build" -j"$(nproc)"
 prefix=$(cmake -L -N "$build" | sed -n 's/^TARVO_WINE_PREFIX:PATH=//p')
 # The window's test shows tarvo-bmp.exe in an X server of its own. Wine's
 # desktop keeps the display it finds when the prefix's server starts, so the
-# server comes up after Xvfb, in its display. (A display away from the low
-# numbers that sessions and other runs take; Xvfb names it once ready.)
+# server comes up after Xvfb, in its display.
+source scripts/x-server.sh
 xvfb_pid=
 stop() {
   bash tests/windows/wine-prefix.sh stop "$prefix"
   [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
 }
 trap stop EXIT
-if command -v Xvfb >/dev/null; then
-  ready=$(mktemp -u)
-  for attempt in $(seq 10); do
-    display=$((100 + RANDOM % 900))
-    [ -e "/tmp/.X$display-lock" ] && continue
-    rm -f "$ready"
-    mkfifo "$ready"
-    Xvfb ":$display" -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$ready" 2>/dev/null &
-    xvfb_pid=$!
-    if read -r _ <"$ready"; then
-      export DISPLAY=":$display"
-      break
-    fi
-    xvfb_pid=
-  done
-  rm -f "$ready"
+if command -v Xvfb >/dev/null && ! start_xvfb "$build/xvfb.log"; then
+  echo "test-windows: no X server, so the window's end-to-end test will be skipped" >&2
+  unset DISPLAY
 fi
 # Server and services up before ctest, so that no test's pipes are held by them.
 bash tests/windows/wine-prefix.sh start "$prefix"

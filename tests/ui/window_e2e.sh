@@ -51,43 +51,14 @@ fail() {
   exit 1
 }
 
-# Runs "$@" until it succeeds, for at most 20 seconds (TRIES tenths).
-wait_for() {
-  local tries=${TRIES:-200}
-  until "$@" >/dev/null 2>&1; do
-    tries=$((tries - 1))
-    [ "$tries" -gt 0 ] || return 1
-    sleep 0.1
-  done
-}
+# shellcheck source=../../scripts/x-server.sh
+source "$(dirname "$0")/../../scripts/x-server.sh"
 
 visible_windows() { xdotool search --onlyvisible --pid "$program_pid" 2>/dev/null || true; }
 window_count_is() { [ "$(visible_windows | wc -l)" -eq "$1" ]; }
 file_has_size() { [ -f "$1" ] && [ "$(stat -c %s "$1")" -eq "$2" ]; }
 
-# An X server on a display of its own, away from the low numbers that real
-# sessions and other test runs take first. It names the display once it is
-# ready, or ends at once when that display is taken: then another one.
-# -noreset: the server would otherwise reset whenever its last client leaves
-# (the probe below, for one), and a program connecting meanwhile can fail.
-for attempt in $(seq 10); do
-  display=$((100 + RANDOM % 900))
-  [ -e "/tmp/.X$display-lock" ] && continue
-  rm -f "$work/display"
-  mkfifo "$work/display"
-  Xvfb ":$display" -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset \
-    3>"$work/display" 2>"$work/xvfb.log" &
-  xvfb_pid=$!
-  read -r ready <"$work/display" && break
-  wait "$xvfb_pid" || true
-  xvfb_pid=
-done
-[ -n "$xvfb_pid" ] || fail "Xvfb did not start"
-export DISPLAY=":$ready"
-# On a loaded machine a display just named may not serve clients yet: wait
-# until one really connects, for up to 30 seconds.
-TRIES=300 wait_for xdotool getdisplaygeometry ||
-  fail "no client could connect to Xvfb on $DISPLAY within 30 s: $(xdotool getdisplaygeometry 2>&1)"
+start_xvfb "$work/xvfb.log" || fail "no X server to show the window in"
 
 export HOME="$work/home" LANG=C.UTF-8
 unset XDG_CONFIG_HOME

@@ -38,15 +38,8 @@ fail() {
   exit 1
 }
 
-# Runs "$@" until it succeeds, for at most 20 seconds (TRIES tenths).
-wait_for() {
-  local tries=${TRIES:-200}
-  until "$@" >/dev/null 2>&1; do
-    tries=$((tries - 1))
-    [ "$tries" -gt 0 ] || return 1
-    sleep 0.1
-  done
-}
+# shellcheck source=../../../scripts/x-server.sh
+source "$(dirname "$0")/../../../scripts/x-server.sh"
 
 # File names cross into Wine as UTF-8.
 export LC_ALL=C.UTF-8
