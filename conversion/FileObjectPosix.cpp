@@ -15,8 +15,6 @@
 
 namespace tarvo {
 
-FileObject::FileObject(std::string path) : path_(std::move(path)) {}
-
 FileObject::~FileObject() {
   if (handle_ != kNoHandle) ::close(handle_);
 }
@@ -63,11 +61,6 @@ bool FileObject::CreateNew(std::optional<std::uint32_t> permissions) {
   handle_ = fd;
   state_ = State::kReadWrite;
   return true;
-}
-
-void FileObject::RequireOpen() const {
-  if (state_ == State::kClosed) throw IoError(result::kNotOpen);
-  if (handle_ == kNoHandle) throw IoError(result::kInvalidHandle);
 }
 
 std::int64_t FileObject::Size() {

@@ -30,8 +30,6 @@ HANDLE OpenHandle(const std::string& path, DWORD access, DWORD disposition) {
 
 }  // namespace
 
-FileObject::FileObject(std::string path) : path_(std::move(path)) {}
-
 FileObject::~FileObject() {
   if (handle_ != kNoHandle) ::CloseHandle(handle_);
 }
@@ -66,11 +64,6 @@ bool FileObject::CreateNew(std::optional<std::uint32_t> /*permissions*/) {
   handle_ = handle;
   state_ = State::kReadWrite;
   return true;
-}
-
-void FileObject::RequireOpen() const {
-  if (state_ == State::kClosed) throw IoError(result::kNotOpen);
-  if (handle_ == kNoHandle) throw IoError(result::kInvalidHandle);
 }
 
 std::int64_t FileObject::Size() {
