@@ -23,19 +23,19 @@ int ByteOf(std::uint32_t mask) {
 
 }  // namespace
 
-std::string MakeBmp(const BmpSpec& spec, const std::string& raw) {
-  const bool bitfields = spec.compression == 3 || spec.compression == 6;
+std::string MakeBmp(const SavedLayout& layout, const std::string& raw) {
+  const bool bitfields = layout.compression == 3 || layout.compression == 6;
   const std::size_t masksAfter =
-      spec.infoHeaderSize == 40 && bitfields ? (spec.compression == 6 ? 16 : 12) : 0;
+      layout.infoHeaderSize == 40 && bitfields ? (layout.compression == 6 ? 16 : 12) : 0;
   const std::uint32_t offset =
-      static_cast<std::uint32_t>(14 + spec.infoHeaderSize + masksAfter + spec.gapBytes);
-  const std::size_t rowBytes = static_cast<std::size_t>(std::abs(spec.width)) * 4;
-  const std::size_t rows = static_cast<std::size_t>(std::abs(spec.height));
+      static_cast<std::uint32_t>(14 + layout.infoHeaderSize + masksAfter + layout.gapBytes);
+  const std::size_t rowBytes = static_cast<std::size_t>(std::abs(layout.width)) * 4;
+  const std::size_t rows = static_cast<std::size_t>(std::abs(layout.height));
 
   // Where each raw byte (blue, green, red, fourth) goes in a stored pixel.
   int target[4] = {0, 1, 2, 3};
-  const int blue = ByteOf(spec.masks[2]), green = ByteOf(spec.masks[1]), red = ByteOf(spec.masks[0]);
-  const int alpha = spec.masks[3] != 0 ? ByteOf(spec.masks[3]) : 6 - blue - green - red;
+  const int blue = ByteOf(layout.masks[2]), green = ByteOf(layout.masks[1]), red = ByteOf(layout.masks[0]);
+  const int alpha = layout.masks[3] != 0 ? ByteOf(layout.masks[3]) : 6 - blue - green - red;
   const bool wholeBytes = blue >= 0 && green >= 0 && red >= 0 && alpha >= 0 && alpha <= 3 &&
                           blue + green + red + alpha == 6 && blue != green && green != red && red != blue;
   if (bitfields && wholeBytes) {  // other masks (to be refused) leave the bytes in their order
@@ -46,7 +46,7 @@ std::string MakeBmp(const BmpSpec& spec, const std::string& raw) {
   }
   std::string pixels(raw.size(), '\0');
   for (std::size_t row = 0; row < rows && rowBytes > 0; ++row) {
-    const std::size_t stored = spec.height > 0 ? rows - 1 - row : row;
+    const std::size_t stored = layout.height > 0 ? rows - 1 - row : row;
     for (std::size_t at = 0; at < rowBytes; at += 4) {
       for (int i = 0; i < 4; ++i) {
         pixels[stored * rowBytes + at + static_cast<std::size_t>(target[i])] = raw[row * rowBytes + at + i];
@@ -55,28 +55,28 @@ std::string MakeBmp(const BmpSpec& spec, const std::string& raw) {
   }
 
   std::string file = "BM";
-  Put32(file, static_cast<std::uint32_t>(offset + pixels.size() + spec.after.size()));
+  Put32(file, static_cast<std::uint32_t>(offset + pixels.size() + layout.after.size()));
   Put32(file, 0);
   Put32(file, offset);
   std::string info;
-  Put32(info, spec.infoHeaderSize);
-  Put32(info, static_cast<std::uint32_t>(spec.width));
-  Put32(info, static_cast<std::uint32_t>(spec.height));
-  Put16(info, spec.planes);
-  Put16(info, spec.bitsPerPixel);
-  Put32(info, spec.compression);
+  Put32(info, layout.infoHeaderSize);
+  Put32(info, static_cast<std::uint32_t>(layout.width));
+  Put32(info, static_cast<std::uint32_t>(layout.height));
+  Put16(info, layout.planes);
+  Put16(info, layout.bitsPerPixel);
+  Put32(info, layout.compression);
   Put32(info, static_cast<std::uint32_t>(pixels.size()));
   Put32(info, 2835);
   Put32(info, 2835);
   Put32(info, 0);
   Put32(info, 0);
-  for (std::size_t i = 0; info.size() < spec.infoHeaderSize && i < 4; ++i) Put32(info, spec.masks[i]);
-  if (spec.infoHeaderSize >= 108 && info.size() < spec.infoHeaderSize) Put32(info, 0x73524742);  // 'sRGB'
-  info.resize(spec.infoHeaderSize, '\0');
+  for (std::size_t i = 0; info.size() < layout.infoHeaderSize && i < 4; ++i) Put32(info, layout.masks[i]);
+  if (layout.infoHeaderSize >= 108 && info.size() < layout.infoHeaderSize) Put32(info, 0x73524742);  // 'sRGB'
+  info.resize(layout.infoHeaderSize, '\0');
   file += info;
-  for (std::size_t i = 0; i < masksAfter / 4; ++i) Put32(file, spec.masks[i]);
-  file.append(spec.gapBytes, '\x5A');
-  return file + pixels + spec.after;
+  for (std::size_t i = 0; i < masksAfter / 4; ++i) Put32(file, layout.masks[i]);
+  file.append(layout.gapBytes, '\x5A');
+  return file + pixels + layout.after;
 }
 
 }  // namespace tarvo::testing

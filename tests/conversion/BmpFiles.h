@@ -8,7 +8,7 @@
 
 namespace tarvo::testing {
 
-struct BmpSpec {
+struct SavedLayout {
   std::uint32_t infoHeaderSize = 40;  // 40, 52, 56, 108, 124 (or any, to be refused)
   std::int32_t width = 1;
   std::int32_t height = 1;            // positive: rows bottom to top
@@ -22,10 +22,10 @@ struct BmpSpec {
   std::string after = std::string(2, '\0');  // bytes after the pixels
 };
 
-// A file of `spec`'s layout holding `raw`, a picture of spec.width x
-// |spec.height| pixels in the raw layout (blue, green, red, fourth byte;
+// A file of `layout`'s layout holding `raw`, a picture of layout.width x
+// |layout.height| pixels in the raw layout (blue, green, red, fourth byte;
 // rows top to bottom). Each raw byte is stored where the masks put it; the
 // fourth byte goes under the alpha mask, or into the byte no mask covers.
-std::string MakeBmp(const BmpSpec& spec, const std::string& raw);
+std::string MakeBmp(const SavedLayout& layout, const std::string& raw);
 
 }  // namespace tarvo::testing

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <sstream>
 
 #include "ConversionRun.h"
@@ -27,6 +28,9 @@ struct Fixture {
   std::string expected;  // expected/NAME.raw, or the kind of refusal
   std::string program;
 };
+
+// How a row names itself in test listings and failures.
+void PrintTo(const Fixture& fixture, std::ostream* out) { *out << fixture.file; }
 
 // The first columns of manifest.tsv: file, result, expected, fourth byte, program.
 std::vector<Fixture> Manifest() {

@@ -57,7 +57,7 @@ class RemoveHeaderLayoutsTest : public ::testing::Test {
 TEST_F(RemoveHeaderLayoutsTest, EachAcceptedLayoutGivesThePicturesRawPixels) {
   struct Row {
     std::string name;
-    BmpSpec spec;
+    SavedLayout layout;
   };
   const Row rows[] = {
       {"40, BI_RGB, bottom-up (Photoshop)", {.height = 3}},
@@ -77,9 +77,9 @@ TEST_F(RemoveHeaderLayoutsTest, EachAcceptedLayoutGivesThePicturesRawPixels) {
   };
   const std::string raw = Picture();
   for (const Row& row : rows) {
-    BmpSpec spec = row.spec;
-    spec.width = 5;
-    WriteFile(dir / "in.bmp", MakeBmp(spec, raw));
+    SavedLayout layout = row.layout;
+    layout.width = 5;
+    WriteFile(dir / "in.bmp", MakeBmp(layout, raw));
     for (const bool recolour : {false, true}) {
       const Outcome outcome = RunRemoveHeader({"in.bmp", recolour, "FEFEFE", "FF00FF"});
       EXPECT_EQ(outcome.error, "") << row.name;
@@ -105,9 +105,9 @@ TEST_F(RemoveHeaderLayoutsTest, BottomUpPicturesOfManyBlocksComeOutTopDown) {
 
 TEST_F(RemoveHeaderLayoutsTest, OtherFilesAreRefusedWithTheirReasonAndNothingIsMade) {
   const std::string raw = Picture();
-  const auto bmp = [&raw](BmpSpec spec) {
-    spec.width = 5;
-    return MakeBmp(spec, raw);
+  const auto bmp = [&raw](SavedLayout layout) {
+    layout.width = 5;
+    return MakeBmp(layout, raw);
   };
   std::string os2 = bmp({});
   os2.replace(14, 4, "\x0C\0\0\0"s);

@@ -68,9 +68,9 @@ UniqueFont CreateWindowFont() {
 }
 
 std::size_t IndexOf(int id) {
-  const auto* spec = std::find_if(std::begin(kControls), std::end(kControls),
-                                  [id](const ControlSpec& control) { return control.id == id; });
-  return static_cast<std::size_t>(spec - std::begin(kControls));
+  const auto* row = std::find_if(std::begin(kControls), std::end(kControls),
+                                  [id](const ControlRow& control) { return control.id == id; });
+  return static_cast<std::size_t>(row - std::begin(kControls));
 }
 
 struct WindowStyle {
@@ -79,9 +79,9 @@ struct WindowStyle {
   DWORD exStyle;
 };
 
-WindowStyle StyleOf(const ControlSpec& spec) {
-  const DWORD common = WS_CHILD | WS_VISIBLE | (spec.tabStop ? WS_TABSTOP : 0);
-  switch (spec.kind) {
+WindowStyle StyleOf(const ControlRow& row) {
+  const DWORD common = WS_CHILD | WS_VISIBLE | (row.tabStop ? WS_TABSTOP : 0);
+  switch (row.kind) {
     case ControlKind::kGroupBox:
       // A container of its controls: Tab goes through them.
       return {L"BUTTON", common | BS_GROUPBOX | WS_CLIPCHILDREN, WS_EX_CONTROLPARENT};
@@ -95,8 +95,8 @@ WindowStyle StyleOf(const ControlSpec& spec) {
       return {L"BUTTON", common | BS_AUTOCHECKBOX, 0};
     case ControlKind::kMemo:
       return {L"EDIT",
-              common | ES_LEFT | ES_MULTILINE | (spec.readOnly ? ES_READONLY : 0) |
-                  (spec.wordWrap ? 0 : ES_AUTOHSCROLL),
+              common | ES_LEFT | ES_MULTILINE | (row.readOnly ? ES_READONLY : 0) |
+                  (row.wordWrap ? 0 : ES_AUTOHSCROLL),
               WS_EX_CLIENTEDGE};
   }
   return {L"STATIC", common, 0};
@@ -166,31 +166,31 @@ HWND MainWindow::Control(int id) const {
 
 void MainWindow::CreateControls() {
   for (std::size_t i = 0; i < std::size(kControls); ++i) {
-    const ControlSpec& spec = kControls[i];
-    const WindowStyle style = StyleOf(spec);
-    const HWND parent = spec.parent == kNoParent ? window_ : Control(spec.parent);
-    const HWND control = CreateWindowExW(style.exStyle, style.windowClass, spec.text, style.style, spec.x, spec.y,
-                                         spec.width, spec.height, parent,
-                                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(spec.id)), instance_, nullptr);
+    const ControlRow& row = kControls[i];
+    const WindowStyle style = StyleOf(row);
+    const HWND parent = row.parent == kNoParent ? window_ : Control(row.parent);
+    const HWND control = CreateWindowExW(style.exStyle, style.windowClass, row.text, style.style, row.x, row.y,
+                                         row.width, row.height, parent,
+                                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(row.id)), instance_, nullptr);
     if (!control) ThrowLastError("CreateWindowExW");
     controls_[i] = control;
     SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
-    switch (spec.kind) {
+    switch (row.kind) {
       case ControlKind::kEdit:
       case ControlKind::kMemo:
         SendMessageW(control, EM_SETLIMITTEXT, 0, 0);  // no length limit
         break;
       case ControlKind::kCheckBox:
-        SendMessageW(control, BM_SETCHECK, spec.checked ? BST_CHECKED : BST_UNCHECKED, 0);
+        SendMessageW(control, BM_SETCHECK, row.checked ? BST_CHECKED : BST_UNCHECKED, 0);
         break;
       default:
         break;
     }
-    if (spec.kind == ControlKind::kGroupBox) {
+    if (row.kind == ControlKind::kGroupBox) {
       SetWindowSubclass(control, GroupProc, 0, reinterpret_cast<DWORD_PTR>(this));
-      if (spec.dropHandler) DragAcceptFiles(control, TRUE);
+      if (row.dropHandler) DragAcceptFiles(control, TRUE);
     }
-    if (spec.kind == ControlKind::kMemo) SetWindowSubclass(control, MemoProc, 0, 0);
+    if (row.kind == ControlKind::kMemo) SetWindowSubclass(control, MemoProc, 0, 0);
   }
 }
 
@@ -300,10 +300,10 @@ void MainWindow::OnCommand(int id, int code) {
   }
   const std::size_t index = IndexOf(id);
   if (index >= std::size(kControls)) return;
-  const ControlSpec& spec = kControls[index];
-  const bool fires = (spec.event == ControlEvent::kClick && code == BN_CLICKED) ||
-                     (spec.event == ControlEvent::kChange && code == EN_CHANGE);
-  if (fires && spec.handler) (form_.*spec.handler)();
+  const ControlRow& row = kControls[index];
+  const bool fires = (row.event == ControlEvent::kClick && code == BN_CLICKED) ||
+                     (row.event == ControlEvent::kChange && code == EN_CHANGE);
+  if (fires && row.handler) (form_.*row.handler)();
 }
 
 void MainWindow::OnDropFiles(int groupId, HDROP drop) {

@@ -213,7 +213,7 @@ def render(window, controls, tab_order, handlers, source):
         "// Do not edit: change the form description instead.",
         "#pragma once",
         "",
-        '#include "ControlSpec.h"',
+        '#include "ControlRow.h"',
         "",
         "namespace tarvo::win32 {",
         "",
@@ -233,7 +233,7 @@ def render(window, controls, tab_order, handlers, source):
         "};",
         "",
         "// In creation order, which within a parent is the Tab key's order.",
-        "inline constexpr ControlSpec kControls[] = {",
+        "inline constexpr ControlRow kControls[] = {",
     ]
     for control in controls:
         x, y, width, height = control["rect"]

@@ -25,7 +25,7 @@
 namespace {
 
 using tarvo::win32::ControlKind;
-using tarvo::win32::ControlSpec;
+using tarvo::win32::ControlRow;
 using tarvo::win32::kControls;
 using tarvo::win32::kWindow;
 
@@ -42,15 +42,15 @@ int Fail(const std::wstring& text) {
 
 HWND MainWindow() { return FindWindowW(L"TForm1", nullptr); }
 
-const ControlSpec* SpecNamed(const wchar_t* name) {
-  for (const ControlSpec& spec : kControls)
-    if (std::wcscmp(spec.name, name) == 0) return &spec;
+const ControlRow* RowNamed(const wchar_t* name) {
+  for (const ControlRow& row : kControls)
+    if (std::wcscmp(row.name, name) == 0) return &row;
   return nullptr;
 }
 
-const ControlSpec* SpecWithId(int id) {
-  for (const ControlSpec& spec : kControls)
-    if (spec.id == id) return &spec;
+const ControlRow* RowWithId(int id) {
+  for (const ControlRow& row : kControls)
+    if (row.id == id) return &row;
   return nullptr;
 }
 
@@ -111,27 +111,27 @@ int Layout(HWND window) {
   if (style & (WS_THICKFRAME | WS_MAXIMIZEBOX)) differ(L"the window can be resized or maximised");
   if (!(style & WS_MINIMIZEBOX) || !(style & WS_SYSMENU)) differ(L"the window lacks minimise or the system menu");
   if (TextOf(window) != kWindow.caption) differ(L"caption " + TextOf(window));
-  for (const ControlSpec& spec : kControls) {
-    const std::wstring name = spec.name;
-    const HWND control = FindControl(window, spec.id);
+  for (const ControlRow& row : kControls) {
+    const std::wstring name = row.name;
+    const HWND control = FindControl(window, row.id);
     if (!control) {
       differ(name + L": missing");
       continue;
     }
     const HWND parent = GetParent(control);
-    const HWND expectedParent = spec.parent == tarvo::win32::kNoParent ? window : FindControl(window, spec.parent);
+    const HWND expectedParent = row.parent == tarvo::win32::kNoParent ? window : FindControl(window, row.parent);
     if (parent != expectedParent) differ(name + L": another parent");
     const RECT place = PlaceOf(control);
-    const bool status = spec.id == tarvo::win32::kLabel4 || spec.id == tarvo::win32::kLabel6;
-    if (place.left != spec.x || place.top != spec.y || place.bottom - place.top != spec.height ||
-        (!status && place.right - place.left != spec.width)) {
+    const bool status = row.id == tarvo::win32::kLabel4 || row.id == tarvo::win32::kLabel6;
+    if (place.left != row.x || place.top != row.y || place.bottom - place.top != row.height ||
+        (!status && place.right - place.left != row.width)) {
       differ(name + L": at " + std::to_wstring(place.left) + L"," + std::to_wstring(place.top) + L" size " +
              std::to_wstring(place.right - place.left) + L" x " + std::to_wstring(place.bottom - place.top));
     }
     const bool tabStop = GetWindowLongW(control, GWL_STYLE) & WS_TABSTOP;
-    if (tabStop != spec.tabStop) differ(name + L": tab stop differs");
-    const bool edit = spec.kind == ControlKind::kEdit || spec.kind == ControlKind::kMemo;
-    if (ClassOf(control) != (edit ? L"Edit" : spec.kind == ControlKind::kLabel ? L"Static" : L"Button"))
+    if (tabStop != row.tabStop) differ(name + L": tab stop differs");
+    const bool edit = row.kind == ControlKind::kEdit || row.kind == ControlKind::kMemo;
+    if (ClassOf(control) != (edit ? L"Edit" : row.kind == ControlKind::kLabel ? L"Static" : L"Button"))
       differ(name + L": class " + ClassOf(control));
   }
   return differences == 0 ? 0 : 1;
@@ -254,16 +254,16 @@ int wmain(int argc, wchar_t** argv) {
     info.cbSize = sizeof info;
     if (!GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info) || !info.hwndFocus)
       return Fail(L"(no focus)");
-    const ControlSpec* spec = SpecWithId(GetDlgCtrlID(info.hwndFocus));
-    Print(spec && FindControl(window, spec->id) == info.hwndFocus ? spec->name : L"(" + ClassOf(info.hwndFocus) + L")");
+    const ControlRow* row = RowWithId(GetDlgCtrlID(info.hwndFocus));
+    Print(row && FindControl(window, row->id) == info.hwndFocus ? row->name : L"(" + ClassOf(info.hwndFocus) + L")");
     return 0;
   }
   if (args.size() == 1 && args[0] == L"layout") return Layout(window);
   if (args.size() == 1 && args[0] == L"message-box") return MessageBoxText(window);
   if (args.size() == 1 && args[0] == L"open-dialog") return OpenDialogText(window);
   if (args.size() < 2) return Fail(L"usage: window-probe.exe focus|text NAME|width NAME|layout|drop NAME PATH|message-box|open-dialog|icon PROGRAM");
-  const ControlSpec* spec = SpecNamed(args[1].c_str());
-  const HWND control = spec ? FindControl(window, spec->id) : nullptr;
+  const ControlRow* row = RowNamed(args[1].c_str());
+  const HWND control = row ? FindControl(window, row->id) : nullptr;
   if (!control) return Fail(L"no control " + args[1]);
   if (args.size() == 2 && args[0] == L"text") {
     Print(TextOf(control));

@@ -20,7 +20,7 @@ using DropHandler = void (form::TarvoForm::*)(std::string_view) noexcept;
 
 inline constexpr int kNoParent = 0;  // a control of the window itself
 
-struct ControlSpec {
+struct ControlRow {
   int id;
   const wchar_t* name;
   ControlKind kind;
