@@ -1,6 +1,5 @@
 #include "InfoCommand.h"
 
-#include <cstdio>
 #include <exception>
 #include <optional>
 #include <ostream>
@@ -19,12 +18,6 @@ namespace {
 // Sizes listed for a raw pixel file before the rest is only counted.
 constexpr std::size_t kSizesListed = 12;
 
-std::string Hex(std::uint32_t value) {
-  char text[9];
-  std::snprintf(text, sizeof text, "%08X", static_cast<unsigned>(value));
-  return text;
-}
-
 std::string Bytes(std::uint64_t count) { return std::to_string(count) + (count == 1 ? " byte" : " bytes"); }
 
 std::string InfoHeaderName(std::uint32_t size) {
@@ -42,10 +35,7 @@ std::string InfoHeaderName(std::uint32_t size) {
 }
 
 std::string Masks(const BmpFormat& format) {
-  const auto& masks = *format.masks;
-  std::string text = "red " + Hex(masks[0]) + ", green " + Hex(masks[1]) + ", blue " + Hex(masks[2]);
-  if (masks[3] != 0) text += ", alpha " + Hex(masks[3]);
-  return text + (format.masksAfterHeader ? " (after the header)" : " (in the header)");
+  return MasksText(*format.masks) + (format.masksAfterHeader ? " (after the header)" : " (in the header)");
 }
 
 // What remove header would do with the file, in a few words.

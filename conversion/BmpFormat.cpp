@@ -117,10 +117,8 @@ BmpFormat ReadChannels(BmpFormat format, std::string_view header) {
     taken[*byte] = true;
   }
   if (!whole) {
-    std::string list = "red " + Hex(masks[0]) + ", green " + Hex(masks[1]) + ", blue " + Hex(masks[2]);
-    if (masks[3] != 0) list += ", alpha " + Hex(masks[3]);
-    return Refuse(std::move(format), "A 32-bit BMP file whose colour masks do not each cover a whole byte of its own (" + list +
-                                         "): " + kSaveAs32Bit);
+    return Refuse(std::move(format), "A 32-bit BMP file whose colour masks do not each cover a whole byte of its own (" +
+                                         MasksText(masks) + "): " + kSaveAs32Bit);
   }
   const std::uint8_t fourth =
       alpha ? *alpha : static_cast<std::uint8_t>(std::find(taken, taken + 4, false) - taken);
@@ -129,6 +127,12 @@ BmpFormat ReadChannels(BmpFormat format, std::string_view header) {
 }
 
 }  // namespace
+
+std::string MasksText(const std::array<std::uint32_t, 4>& masks) {
+  std::string text = "red " + Hex(masks[0]) + ", green " + Hex(masks[1]) + ", blue " + Hex(masks[2]);
+  if (masks[3] != 0) text += ", alpha " + Hex(masks[3]);
+  return text;
+}
 
 std::string CompressionName(std::uint32_t compression) {
   switch (compression) {

@@ -70,6 +70,10 @@ std::size_t BmpHeaderBytesNeeded(std::string_view prefix);
 // pipe, whose end shows only while the pixels are read).
 BmpFormat DescribeBmp(std::string_view header, std::optional<std::uint64_t> fileSize);
 
+// Colour masks as a text: "red 00FF0000, green 0000FF00, blue 000000FF",
+// then ", alpha FF000000" where there is an alpha mask.
+std::string MasksText(const std::array<std::uint32_t, 4>& masks);
+
 // The compression field's name ("BI_RGB", "RLE8", "JPEG" …, or its number).
 std::string CompressionName(std::uint32_t compression);
 

@@ -6,6 +6,7 @@
 #include <climits>
 
 #include "Errors.h"
+#include "FileSystem.h"
 #include "ResultCodes.h"
 
 namespace tarvo {
@@ -15,15 +16,8 @@ namespace {
 constexpr std::size_t kMaxPathBytes = PATH_MAX;
 
 bool FolderExists(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  std::string folder;
-  if (slash == std::string::npos) {
-    folder = ".";
-  } else if (slash == 0) {
-    folder = "/";
-  } else {
-    folder = path.substr(0, slash);
-  }
+  std::string folder = FolderPart(path);
+  if (folder.empty()) folder.push_back('.');  // a bare name lies in the current directory
   struct stat info {};
   return ::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }

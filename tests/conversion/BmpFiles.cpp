@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "BmpLayout.h"
+
 namespace tarvo::testing {
 namespace {
 
@@ -77,6 +79,18 @@ std::string MakeBmp(const SavedLayout& layout, const std::string& raw) {
   for (std::size_t i = 0; i < masksAfter / 4; ++i) Put32(file, layout.masks[i]);
   file.append(layout.gapBytes, '\x5A');
   return file + pixels + layout.after;
+}
+
+std::string AsAddHeaderWrites(std::int32_t width, std::int32_t height, const std::string& pixels) {
+  return BmpHeader(width, height, static_cast<std::uint32_t>(pixels.size())) + pixels +
+         std::string(kTrailerSize, '\0');
+}
+
+std::string Recoloured(std::string pixels, std::string_view find, std::string_view replacement) {
+  for (std::size_t i = 0; i + kBytesPerPixel <= pixels.size(); i += kBytesPerPixel) {
+    if (pixels.compare(i, 3, find) == 0) pixels.replace(i, 3, replacement.substr(0, 3));
+  }
+  return pixels;
 }
 
 }  // namespace tarvo::testing

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace tarvo::testing {
 
@@ -27,5 +28,15 @@ struct SavedLayout {
 // rows top to bottom). Each raw byte is stored where the masks put it; the
 // fourth byte goes under the alpha mask, or into the byte no mask covers.
 std::string MakeBmp(const SavedLayout& layout, const std::string& raw);
+
+// A file exactly as add header writes it for a picture of `width` x
+// `height` pixels: its 54-byte header, `pixels`, two zero bytes.
+std::string AsAddHeaderWrites(std::int32_t width, std::int32_t height, const std::string& pixels);
+
+// `pixels` with every whole pixel whose first three bytes are `find` given
+// `replacement` in them, as remove header --recolour gives them (by default
+// with the default colours, FE FE FE made FF 00 FF).
+std::string Recoloured(std::string pixels, std::string_view find = std::string_view("\xFE\xFE\xFE", 3),
+                       std::string_view replacement = std::string_view("\xFF\x00\xFF", 3));
 
 }  // namespace tarvo::testing

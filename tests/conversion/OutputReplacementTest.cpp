@@ -13,6 +13,7 @@
 #include <functional>
 
 #include "AddHeader.h"
+#include "BmpFiles.h"
 #include "BmpLayout.h"
 #include "ConversionRun.h"
 #include "RemoveHeader.h"
@@ -52,9 +53,7 @@ std::string ErrorUnderFileSizeLimit(rlim_t limit, const std::function<Outcome()>
 }
 
 std::string Bmp(const std::string& pixels) {
-  return BmpHeader(static_cast<std::int32_t>(pixels.size() / 4), 1,
-                   static_cast<std::uint32_t>(pixels.size())) +
-         pixels + Bytes({0, 0});
+  return AsAddHeaderWrites(static_cast<std::int32_t>(pixels.size() / 4), 1, pixels);
 }
 
 fs::perms PermissionsOf(const std::string& path) { return fs::status(path).permissions(); }

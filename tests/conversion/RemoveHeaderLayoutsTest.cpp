@@ -36,13 +36,6 @@ std::string Picture(std::int32_t width = 5, std::int32_t height = 3) {
   return raw;
 }
 
-std::string Recoloured(std::string raw) {
-  for (std::size_t i = 0; i + 4 <= raw.size(); i += 4) {
-    if (raw.compare(i, 3, "\xFE\xFE\xFE") == 0) raw.replace(i, 3, "\xFF\x00\xFF"s);
-  }
-  return raw;
-}
-
 constexpr std::array<std::uint32_t, 4> kArgb = {0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000};
 constexpr std::array<std::uint32_t, 4> kXrgb = {0x00FF0000, 0x0000FF00, 0x000000FF, 0};
 constexpr std::array<std::uint32_t, 4> kRgba = {0xFF000000, 0x00FF0000, 0x0000FF00, 0x000000FF};

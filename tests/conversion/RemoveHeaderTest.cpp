@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "AddHeader.h"
+#include "BmpFiles.h"
 #include "BmpLayout.h"
 #include "ConversionRun.h"
 #include "TestFiles.h"
@@ -27,14 +28,6 @@ constexpr std::size_t kBlock = 1'024'000;
 std::string AsWritten(const std::string& pixels, const std::string& after = std::string(2, '\0')) {
   return BmpHeader(static_cast<std::int32_t>(pixels.size() / 4), 1, static_cast<std::uint32_t>(pixels.size())) +
          pixels + after;
-}
-
-// `pixels` with every whole pixel equal to `find` (3 bytes) given `replacement`.
-std::string Recoloured(std::string pixels, const std::string& find, const std::string& replacement) {
-  for (std::size_t i = 0; i + 4 <= pixels.size(); i += 4) {
-    if (pixels.compare(i, 3, find) == 0) pixels.replace(i, 3, replacement.substr(0, 3));
-  }
-  return pixels;
 }
 
 // A picture with `count` pixels, every `every`-th of them FE FE FE with

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "BmpFiles.h"
 #include "BmpLayout.h"
 #include "ChunkedPipe.h"
 #include "ConversionRun.h"
@@ -29,19 +30,6 @@ std::string Pixels(std::int32_t width, std::int32_t height) {
   std::string pixels = SomeBytes(static_cast<std::size_t>(width) * height * kBytesPerPixel, 11);
   for (std::size_t i = 0; i < pixels.size(); i += kBytesPerPixel) {
     if (i / kBytesPerPixel % 3 != 2) pixels.replace(i, 3, "\xFE\xFE\xFE");
-  }
-  return pixels;
-}
-
-// Exactly what add header writes: header, pixels (rows top down), two zero bytes.
-std::string Bmp(std::int32_t width, std::int32_t height, const std::string& pixels) {
-  return BmpHeader(width, height, static_cast<std::uint32_t>(pixels.size())) + pixels +
-         std::string(kTrailerSize, '\0');
-}
-
-std::string Recoloured(std::string pixels) {
-  for (std::size_t i = 0; i + kBytesPerPixel <= pixels.size(); i += kBytesPerPixel) {
-    if (pixels.compare(i, 3, "\xFE\xFE\xFE") == 0) pixels.replace(i, 3, "\xFF\x00\xFF", 3);
   }
   return pixels;
 }
@@ -79,7 +67,7 @@ class ShortReadTest : public ::testing::TestWithParam<std::tuple<Feed, bool>> {
 TEST_P(ShortReadTest, GivesTheSameBytesAsFromAFile) {
   const auto& [feed, recolour] = GetParam();
   const std::string pixels = Pixels(feed.width, feed.height);
-  const std::string bmp = Bmp(feed.width, feed.height, pixels);
+  const std::string bmp = AsAddHeaderWrites(feed.width, feed.height, pixels);
   ASSERT_EQ(::mkfifo((dir / "in.bmp").c_str(), 0600), 0);
 
   PipeFeed pipe(dir / "in.bmp", bmp, feed.chunks);

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "BmpFiles.h"
 #include "BmpLayout.h"
 #include "ChunkedPipe.h"
 #include "CliProcess.h"
@@ -35,6 +36,7 @@ namespace tarvo::faults {
 namespace {
 
 using testing::ReadFile;
+using testing::Recoloured;
 using testing::SomeBytes;
 
 // --- the suite's environment ---------------------------------------------------
@@ -91,17 +93,7 @@ std::string Picture() {
   return pixels;
 }
 
-std::string Bmp(const std::string& pixels) {
-  return BmpHeader(kWidth, kHeight, static_cast<std::uint32_t>(pixels.size())) + pixels +
-         std::string(kTrailerSize, '\0');
-}
-
-std::string Recoloured(std::string pixels) {
-  for (std::size_t i = 0; i + kBytesPerPixel <= pixels.size(); i += kBytesPerPixel) {
-    if (pixels.compare(i, 3, "\xFE\xFE\xFE") == 0) pixels.replace(i, 3, "\xFF\x00\xFF", 3);
-  }
-  return pixels;
-}
+std::string Bmp(const std::string& pixels) { return testing::AsAddHeaderWrites(kWidth, kHeight, pixels); }
 
 // A picture of two transfer blocks with one pixel to recolour, past the
 // first block: a conversion has written a block when it meets it.
