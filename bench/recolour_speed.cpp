@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "Recolour.h"
-#include "TransferBlock.h"
+#include "files/TransferBlock.h"
 
 namespace {
 

@@ -6,10 +6,11 @@
 #include <set>
 #include <string_view>
 
-#include "AddHeader.h"
-#include "ErrorBoxText.h"
 #include "InfoCommand.h"
-#include "RemoveHeader.h"
+#include "tarvo/AddHeader.h"
+#include "tarvo/RemoveHeader.h"
+#include "texts/FailureText.h"
+#include "texts/StatusText.h"
 
 #ifndef TARVO_VERSION
 #define TARVO_VERSION "0.0.0"
@@ -124,24 +125,22 @@ Invocation Parse(const std::vector<std::string>& args) {
 // Converts one file; returns whether it was converted, after printing its line.
 bool ConvertOne(const Invocation& call, const std::string& file, std::ostream& out,
                 std::ostream& err) {
-  std::string status;
-  const StatusSink keepStatus = [&status](std::string_view text) { status = text; };
   const std::string folder = ValueOr(call, "output-dir", "");
+  Outcome outcome;
   try {
     if (call.command == "add-header") {
-      AddHeader({file, ValueOr(call, "width", "293"), ValueOr(call, "height", "60")}, keepStatus,
-                folder);
+      outcome = AddHeader({file, ValueOr(call, "width", "293"), ValueOr(call, "height", "60")}, folder);
     } else {
-      RemoveHeader({file, call.flags.contains("recolour"), ValueOr(call, "find", "FEFEFE"),
-                    ValueOr(call, "replace", "FF00FF")},
-                   keepStatus, folder);
+      outcome = RemoveHeader({file, call.flags.contains("recolour"), ValueOr(call, "find", "FEFEFE"),
+                              ValueOr(call, "replace", "FF00FF")},
+                             folder);
     }
-  } catch (const std::exception& failure) {
-    err << file << ": " << ErrorBoxText(failure.what()) << std::endl;
+  } catch (...) {
+    err << file << ": " << CurrentExceptionText() << std::endl;
     return false;
   }
-  const bool converted = status != kSizeMismatchText;
-  (converted ? out : err) << file << ": " << status << std::endl;
+  const bool converted = outcome != Outcome::kSizeMismatch;
+  (converted ? out : err) << file << ": " << StatusText(outcome) << std::endl;
   return converted;
 }
 

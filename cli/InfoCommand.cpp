@@ -4,19 +4,19 @@
 #include <optional>
 #include <ostream>
 
-#include "BmpFormat.h"
-#include "BmpLayout.h"
 #include "CommandLine.h"
-#include "ErrorBoxText.h"
-#include "FileObject.h"
-#include "HeaderBytes.h"
 #include "PictureSizes.h"
+#include "tarvo/FileFacts.h"
+#include "texts/BmpWords.h"
+#include "texts/FailureText.h"
 
 namespace tarvo {
 namespace {
 
 // Sizes listed for a raw pixel file before the rest is only counted.
 constexpr std::size_t kSizesListed = 12;
+constexpr std::uint64_t kBytesPerPixel = 4;  // blue, green, red, fourth byte
+constexpr std::uint32_t kAddHeaderOffset = 54;  // where add header's pixels start
 
 std::string Bytes(std::uint64_t count) { return std::to_string(count) + (count == 1 ? " byte" : " bytes"); }
 
@@ -34,28 +34,35 @@ std::string InfoHeaderName(std::uint32_t size) {
   }
 }
 
-std::string Masks(const BmpFormat& format) {
-  return MasksText(*format.masks) + (format.masksAfterHeader ? " (after the header)" : " (in the header)");
+std::string Masks(const BmpFacts& header) {
+  return MasksText(*header.masks) + (header.masksAfterHeader ? " (after the header)" : " (in the header)");
 }
 
 // What remove header would do with the file, in a few words.
-std::string Verdict(const BmpFormat& format, std::optional<std::uint64_t> size) {
-  if (format.verdict == BmpFormat::Verdict::kRefused) return "cannot convert: " + ErrorBoxText(format.refusal);
-  const std::uint64_t end = std::uint64_t{format.pixelOffset} + format.PixelBytes();
-  if (format.verdict == BmpFormat::Verdict::kAsWritten) {
-    return "converts as is (add header's own layout): " + Bytes(format.PixelBytes()) + " of pixels";
+std::string Verdict(const FileFacts& facts) {
+  if (facts.verdict == FileFacts::Verdict::kRefused) {
+    return "cannot convert: " + ErrorBoxText(FailureMessage(*facts.refusal));
+  }
+  const BmpFacts& header = facts.header;
+  const std::uint64_t end = std::uint64_t{header.pixelOffset} + header.pixelBytes;
+  if (facts.verdict == FileFacts::Verdict::kAsWritten) {
+    return "converts as is (add header's own layout): " + Bytes(header.pixelBytes) + " of pixels";
   }
   std::vector<std::string> changes;
-  if (format.bottomUp) changes.push_back("rows turned top-down");
-  if (format.pixelOffset != kHeaderSize) changes.push_back(std::to_string(format.pixelOffset) + " header bytes skipped");
-  if (!format.KeepsChannelOrder()) changes.push_back("bytes of each pixel reordered to blue, green, red, alpha");
-  if (size && *size > end) changes.push_back(Bytes(*size - end) + " after the pixels ignored");
+  if (facts.bottomUp) changes.push_back("rows turned top-down");
+  if (header.pixelOffset != kAddHeaderOffset) {
+    changes.push_back(std::to_string(header.pixelOffset) + " header bytes skipped");
+  }
+  if (facts.reordersChannels) changes.push_back("bytes of each pixel reordered to blue, green, red, alpha");
+  if (facts.size && *facts.size > end) changes.push_back(Bytes(*facts.size - end) + " after the pixels ignored");
   std::string text = "converts";
   for (std::size_t i = 0; i < changes.size(); ++i) text += (i == 0 ? " (" : ", ") + changes[i];
-  return text + (changes.empty() ? "" : ")") + ": " + Bytes(format.PixelBytes()) + " of pixels";
+  return text + (changes.empty() ? "" : ")") + ": " + Bytes(header.pixelBytes) + " of pixels";
 }
 
-void DescribeBmpFile(const BmpFormat& format, std::optional<std::uint64_t> size, std::ostream& out) {
+void DescribeBmpFile(const FileFacts& facts, std::ostream& out) {
+  const BmpFacts& format = facts.header;
+  const std::optional<std::uint64_t>& size = facts.size;
   out << "  kind: BMP file";
   if (format.infoHeaderSize != 0) {
     out << ", " << format.infoHeaderSize << "-byte information header" << InfoHeaderName(format.infoHeaderSize);
@@ -71,14 +78,14 @@ void DescribeBmpFile(const BmpFormat& format, std::optional<std::uint64_t> size,
   }
   if (size) {
     out << "  file size: " << Bytes(*size);
-    if (format.verdict != BmpFormat::Verdict::kRefused) {
-      const std::uint64_t end = std::uint64_t{format.pixelOffset} + format.PixelBytes();
+    if (facts.verdict != FileFacts::Verdict::kRefused) {
+      const std::uint64_t end = std::uint64_t{format.pixelOffset} + format.pixelBytes;
       out << "; the header needs " << end;
       if (*size > end) out << ", so " << Bytes(*size - end) << " after the pixels";
     }
     out << "\n";
   }
-  out << "  remove header: " << Verdict(format, size) << "\n";
+  out << "  remove header: " << Verdict(facts) << "\n";
 }
 
 void DescribeRawFile(std::optional<std::uint64_t> size, std::ostream& out) {
@@ -115,20 +122,15 @@ int RunInfo(const std::vector<std::string>& files, std::ostream& out, std::ostre
   bool allRead = true;
   for (const std::string& file : files) {
     try {
-      FileObject input(file);
-      input.OpenForReading();
-      const std::string header = ReadHeaderBytes(input);
-      const std::optional<std::uint64_t> size =
-          input.Seekable() ? std::optional<std::uint64_t>(input.Size()) : std::nullopt;
-      input.Close();
+      const FileFacts facts = InspectFile(file);
       out << file << ":\n";
-      if (header.substr(0, 2) == "BM") {
-        DescribeBmpFile(DescribeBmp(header, size), size, out);
+      if (facts.isBmp) {
+        DescribeBmpFile(facts, out);
       } else {
-        DescribeRawFile(size, out);
+        DescribeRawFile(facts.size, out);
       }
-    } catch (const std::exception& failure) {
-      err << file << ": " << ErrorBoxText(failure.what()) << std::endl;
+    } catch (...) {
+      err << file << ": " << CurrentExceptionText() << std::endl;
       allRead = false;
     }
   }

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "WidePath.h"
+#include "texts/WideText.h"
 
 namespace tarvo {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "CommandLine.h"
 #include "StandardStream.h"
-#include "WidePath.h"
+#include "texts/WideText.h"
 
 int wmain(int argc, wchar_t** argv) {
   std::vector<std::string> args;

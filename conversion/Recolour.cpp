@@ -4,9 +4,9 @@
 #include <bit>
 #include <cstring>
 
-#include "BmpLayout.h"
-#include "Errors.h"
 #include "HexToBytes.h"
+#include "bmp/BmpLayout.h"
+#include "tarvo/Failure.h"
 
 namespace tarvo {
 namespace {
@@ -82,39 +82,41 @@ constexpr std::size_t kPixelsPerRun = 64;
 Recolour::Recolour(std::string_view findText, std::string_view replacementText)
     : findText_(findText), replacementText_(replacementText) {}
 
+void Recolour::DecodeFind() {
+  const std::string find = HexToBytes(findText_);
+  if (find.size() != kColourBytes) {
+    state_ = State::kMatchesNothing;
+    return;
+  }
+  key_ = ColourWord(find.data());
+  state_ = State::kSeekingFirstMatch;
+}
+
 void Recolour::DecodeReplacement() {
   const std::string replacement = HexToBytes(replacementText_);
-  if (replacement.size() < kColourBytes) {
-    throw RefusedError("Replacement colour has fewer than six hexadecimal digits: '" +
-                       std::string(replacementText_) + "' gives " +
-                       std::to_string(replacement.size()) + " bytes, a pixel needs 3");
-  }
+  if (replacement.size() < kColourBytes) throw Failure::Refused(Refusal::kReplacementTooShort, replacementText_);
   replacement_ = ColourWord(replacement.data());
-  replacementReady_ = true;
+  state_ = State::kReplacing;
 }
 
 void Recolour::Apply(char* pixels, std::size_t size) {
-  if (size == 0) return;
-  if (!find_) {
-    find_ = HexToBytes(findText_);
-    if (find_->size() == kColourBytes) findKey_ = ColourWord(find_->data());
-  }
-  if (find_->size() != kColourBytes) return;
-
-  const std::uint32_t key = findKey_;
   const std::size_t count = size / kBytesPerPixel;  // a partial pixel at the end stays as it is
+  if (count == 0) return;
+  if (state_ == State::kFindUndecoded) DecodeFind();
+  if (state_ == State::kMatchesNothing) return;
+
   std::size_t first = 0;
-  if (!replacementReady_) {
+  if (state_ == State::kSeekingFirstMatch) {
     // Nothing changes before the first match, where the replacement is
     // decoded (and refused, before any pixel is written).
     while (first < count &&
-           !AnyHasColour(pixels + first * kBytesPerPixel, std::min(kPixelsPerRun, count - first), key)) {
+           !AnyHasColour(pixels + first * kBytesPerPixel, std::min(kPixelsPerRun, count - first), key_)) {
       first += kPixelsPerRun;
     }
     if (first >= count) return;
     DecodeReplacement();
   }
-  ReplaceColour(pixels + first * kBytesPerPixel, count - first, key, replacement_);
+  ReplaceColour(pixels + first * kBytesPerPixel, count - first, key_, replacement_);
 }
 
 }  // namespace tarvo

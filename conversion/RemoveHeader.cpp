@@ -1,20 +1,18 @@
-#include "RemoveHeader.h"
+#include "tarvo/RemoveHeader.h"
 
-#include <memory>
 #include <optional>
 
-#include "BmpFormat.h"
-#include "ChannelOrder.h"
-#include "Cleanup.h"
-#include "Errors.h"
-#include "FileObject.h"
-#include "HeaderBytes.h"
-#include "OutputFile.h"
-#include "OutputName.h"
-#include "OutputPath.h"
-#include "PixelReader.h"
 #include "Recolour.h"
-#include "TransferBlock.h"
+#include "bmp/BmpFormat.h"
+#include "bmp/ChannelOrder.h"
+#include "bmp/HeaderBytes.h"
+#include "bmp/PixelReader.h"
+#include "files/FileObject.h"
+#include "files/OutputFile.h"
+#include "files/OutputName.h"
+#include "files/OutputPath.h"
+#include "files/TransferBlock.h"
+#include "tarvo/Failure.h"
 
 namespace tarvo {
 namespace {
@@ -25,12 +23,10 @@ namespace {
 BmpFormat ReadFormat(FileObject& input, std::string& header) {
   header = ReadHeaderBytes(input);
   const bool seekable = input.Seekable();
-  BmpFormat format = DescribeBmp(header, seekable ? std::optional<std::uint64_t>(input.Size()) : std::nullopt);
-  if (format.verdict == BmpFormat::Verdict::kRefused) throw RefusedError(format.refusal);
-  if (format.bottomUp && !seekable) {
-    throw RefusedError(
-        "A BMP file with its rows stored bottom to top cannot be read from a pipe: give the saved file itself");
-  }
+  const BmpFormat format =
+      DescribeBmp(header, seekable ? std::optional<std::uint64_t>(input.Size()) : std::nullopt);
+  if (format.verdict == BmpFormat::Verdict::kRefused) throw Failure::RefusedBmp(format.refusal, format);
+  if (format.bottomUp && !seekable) throw Failure::RefusedBmp(Refusal::kBottomUpFromPipe, format);
   return format;
 }
 
@@ -39,8 +35,9 @@ BmpFormat ReadFormat(FileObject& input, std::string& header) {
 // reader, turned, reordered and recoloured as needed.
 void ConvertPixels(FileObject& input, const BmpFormat& format, std::uint64_t position,
                    Recolour* recolour, OutputFile& output) {
-  if (recolour == nullptr && !format.bottomUp && format.KeepsChannelOrder()) {
-    if (const auto copied = output.CopyInSystem(input, format.pixelOffset, format.PixelBytes())) {
+  const bool asStored = recolour == nullptr && !format.bottomUp && format.KeepsChannelOrder();
+  if (asStored && output.AppendsInSystemFrom(input)) {
+    if (const auto copied = output.AppendInSystem(input, format.pixelOffset, format.PixelBytes())) {
       if (*copied < format.PixelBytes()) ThrowTruncatedPixels(format, *copied);
       return;
     }
@@ -59,30 +56,23 @@ void ConvertPixels(FileObject& input, const BmpFormat& format, std::uint64_t pos
 
 }  // namespace
 
-void RemoveHeader(const RemoveHeaderFields& fields, const StatusSink& showStatus,
-                  std::string_view outputFolder) {
+Outcome RemoveHeader(const RemoveHeaderFields& fields, std::string_view outputFolder) {
   const std::string outputPath = OutputPath(outputFolder, OutputName(fields.path, kBinExtension));
   FileObject input(fields.path);
-  std::optional<OutputFile> output;
   input.OpenForReading();
-  try {
-    std::string header;
-    const BmpFormat format = ReadFormat(input, header);
-    RefuseOutputOverInput(input, outputPath);
-    output.emplace(outputPath);
-    output->Create();
+  std::string header;
+  const BmpFormat format = ReadFormat(input, header);
+  RefuseOutputOverInput(input, outputPath);
+  OutputFile output(outputPath);  // an unfinished output is discarded when a failure passes
+  output.Create();
 
-    std::optional<Recolour> recolour;
-    if (fields.recolour) recolour.emplace(fields.findColour, fields.replacementColour);
-    ConvertPixels(input, format, header.size(), recolour ? &*recolour : nullptr, *output);
+  std::optional<Recolour> recolour;
+  if (fields.recolour) recolour.emplace(fields.findColour, fields.replacementColour);
+  ConvertPixels(input, format, header.size(), recolour ? &*recolour : nullptr, output);
 
-    input.Close();
-    output->Close();
-    showStatus(kRemoveHeaderDoneText);
-  } catch (...) {
-    CloseStillOpen({&input});  // the unfinished output goes with `output`
-    throw;
-  }
+  input.Close();
+  output.Close();
+  return Outcome::kHeaderRemoved;
 }
 
 }  // namespace tarvo

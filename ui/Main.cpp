@@ -1,6 +1,7 @@
 #include "Main.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QFont>
@@ -18,9 +19,8 @@
 #include <algorithm>
 #include <string_view>
 
+#include "form/Placement.h"
 #include "form/SongFont.h"
-
-TForm1* Form1 = nullptr;
 
 namespace {
 
@@ -63,9 +63,8 @@ QString DraggedFile(const QMimeData* data) {
   if (!data || !data->hasUrls()) return {};
   const QList<QUrl> urls = data->urls();
   if (urls.isEmpty() || !urls.front().isLocalFile()) return {};
-  const QUrl& url = urls.front();
-  const QString path = url.toLocalFile();
-  return QFileInfo(path).isDir() ? QString() : path;
+  const QString path = urls.front().toLocalFile();
+  return tarvo::form::TarvoForm::TakesDrop(path.toStdString()) ? path : QString();
 }
 
 }  // namespace
@@ -76,7 +75,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   dialog_ = std::make_unique<FormOpenDialog>(*OpenDialog1, *this);
   form_ = std::make_unique<tarvo::form::TarvoForm>(
       static_cast<tarvo::form::FormView&>(*this), *dialog_,
-      QFileInfo(QCoreApplication::applicationFilePath()).fileName().toStdString());
+      QFileInfo(QCoreApplication::applicationFilePath()).fileName().toStdString(), QDir::currentPath().toStdString());
   HoldMemoLines(*Memo1);
   AcceptFileDrops(*GroupBox1);
   AcceptFileDrops(*GroupBox2);
@@ -91,12 +90,19 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     create();
     const QRect area = screen->geometry();
     const QSize outer = size().grownBy(windowHandle()->frameMargins());
-    move(area.x() + std::max(0, (area.width() - outer.width()) / 2),
-         area.y() + std::max(0, (area.height() - outer.height()) / 2));
+    const tarvo::form::Point at = tarvo::form::WindowPosition({area.x(), area.y(), area.width(), area.height()},
+                                                               outer.width(), outer.height());
+    move(at.x, at.y);
   }
 }
 
 TForm1::~TForm1() = default;
+
+void TForm1::OpenFiles(const QStringList& paths) {
+  std::vector<std::string> files;
+  for (const QString& path : paths) files.push_back(path.toStdString());
+  form_->OpenFiles(files);
+}
 
 // Main.ui lets the group boxes take drops; a drop on a control inside one is
 // the group's too, and the path fields would otherwise take a file's URL as
@@ -128,12 +134,12 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
 QLineEdit* TForm1::FieldEdit(tarvo::form::Field field) const {
   using tarvo::form::Field;
   switch (field) {
-    case Field::kEdit1: return Edit1;
-    case Field::kEdit2: return Edit2;
-    case Field::kEdit3: return Edit3;
-    case Field::kEdit4: return Edit4;
-    case Field::kEdit5: return Edit5;
-    case Field::kEdit6: return Edit6;
+    case Field::kRawPixelPath: return Edit1;
+    case Field::kWidth: return Edit2;
+    case Field::kHeight: return Edit3;
+    case Field::kBmpPath: return Edit4;
+    case Field::kFindColour: return Edit5;
+    case Field::kReplacementColour: return Edit6;
   }
   return nullptr;
 }
@@ -147,7 +153,7 @@ void TForm1::SetText(tarvo::form::Field field, std::string_view text) { FieldEdi
 bool TForm1::CheckBox1Checked() const { return CheckBox1->isChecked(); }
 
 void TForm1::SetStatus(tarvo::form::StatusLabel label, std::string_view text) {
-  SetCaption(label == tarvo::form::StatusLabel::kLabel4 ? *Label4 : *Label6, FromUtf8(text));
+  SetCaption(label == tarvo::form::StatusLabel::kAddHeader ? *Label4 : *Label6, FromUtf8(text));
 }
 
 // The error box, owned by the window; afterwards the window is active again

@@ -6,6 +6,8 @@
 
 #include <QWidget>
 
+#include <QStringList>
+
 #include <memory>
 #include <string>
 #include <string_view>
@@ -24,6 +26,10 @@ class TForm1 : public QWidget, public Ui::TForm1, private tarvo::form::FormView 
  public:
   explicit TForm1(QWidget* parent = nullptr);
   ~TForm1() override;
+
+  // The files the program was started with, each into the group its
+  // extension names (tarvo::form::TarvoForm::OpenFiles).
+  void OpenFiles(const QStringList& paths);
 
  public slots:
   // Bound by name in Main.ui.
@@ -57,6 +63,3 @@ class TForm1 : public QWidget, public Ui::TForm1, private tarvo::form::FormView 
   std::unique_ptr<FormOpenDialog> dialog_;
   std::unique_ptr<tarvo::form::TarvoForm> form_;
 };
-
-// The one main window, created by the program's entry.
-extern TForm1* Form1;

@@ -3,25 +3,15 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCompleter>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QLineEdit>
 #include <QScreen>
 #include <QSettings>
 #include <QStringList>
 #include <QWindow>
 
-#include <climits>
+#include "form/Placement.h"
 
 namespace {
-
-// The longest path the system takes, in bytes without the terminating zero.
-#ifdef PATH_MAX
-constexpr qsizetype kMaxPathBytes = PATH_MAX - 1;
-#else
-constexpr qsizetype kMaxPathBytes = 259;  // Windows' MAX_PATH less the terminator
-#endif
 
 // Qt's own file dialog records its history and last folder in
 // ~/.config/QtProject.conf when it is destroyed; this program keeps no
@@ -31,9 +21,7 @@ constexpr qsizetype kMaxPathBytes = 259;  // Windows' MAX_PATH less the terminat
 // already reads the settings.
 QWidget* WithoutSettingsOnDisk(QWidget* parent) {
   static const bool redirected = [] {
-#ifndef Q_OS_WIN
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("/dev/null"));
-#endif
     return true;
   }();
   (void)redirected;
@@ -53,11 +41,9 @@ TOpenDialog::TOpenDialog(QWidget* parent) : QFileDialog(WithoutSettingsOnDisk(pa
   setAcceptMode(QFileDialog::AcceptOpen);
   // The type list shows the descriptions alone, as given in the filter.
   setOption(QFileDialog::HideNameFilterDetails);
-#ifndef Q_OS_WIN
   // Qt's own dialog keeps these rules on every desktop; a desktop's native
   // dialog may refuse names of missing files or add extensions.
   setOption(QFileDialog::DontUseNativeDialog);
-#endif
 }
 
 void TOpenDialog::SetFilter(const QString& filter) {
@@ -68,44 +54,29 @@ void TOpenDialog::SetFilter(const QString& filter) {
   setNameFilters(entries);
 }
 
-bool TOpenDialog::Execute() {
+std::optional<QString> TOpenDialog::Execute(const QString& fileName) {
   const QStringList entries = nameFilters();
   if (filterIndex_ >= 1 && filterIndex_ <= entries.size()) selectNameFilter(entries[filterIndex_ - 1]);
-  PrefillNameBox();
+  PrefillNameBox(fileName);
   PlaceOnActiveScreen();
 
   const bool confirmed = exec() == QDialog::Accepted;
   CloseNameCompleter();
   const QStringList chosen = selectedFiles();
-  if (!confirmed || chosen.size() != 1) return false;
-  if (!Take(chosen.front())) return false;
+  if (!confirmed || chosen.size() != 1) return std::nullopt;
   filterIndex_ = static_cast<int>(entries.indexOf(selectedNameFilter())) + 1;
-  return true;
+  return chosen.front();
 }
 
-bool TOpenDialog::Confirm(const QString& path) {
-  if (QFileInfo(path).isDir()) return false;  // the dialog opens a folder rather than return it
-  return Take(QFileInfo(path).absoluteFilePath());
-}
-
-// A confirmed full path becomes FileName() and its folder the current directory.
-bool TOpenDialog::Take(const QString& path) {
-  if (QFile::encodeName(path).size() > kMaxPathBytes) return false;
-  fileName_ = path;
-  QDir::setCurrent(QFileInfo(path).absolutePath());
-  return true;
-}
-
-void TOpenDialog::PrefillNameBox() {
-  if (!fileName_.isEmpty()) {
-    selectFile(fileName_);  // opens the file's folder, its name in the box
+void TOpenDialog::PrefillNameBox(const QString& fileName) {
+  if (!fileName.isEmpty()) {
+    selectFile(fileName);  // opens the file's folder, its name in the box
   } else if (QLineEdit* box = NameBox(*this)) {
     box->clear();  // drop what was typed before a cancel
   }
 }
 
-// On the screen of the active window: centred across, with a third of the
-// free height above the dialog and two thirds below.
+// On the screen of the active window (tarvo::form::DialogPosition).
 void TOpenDialog::PlaceOnActiveScreen() {
   const QWidget* active = QApplication::activeWindow();
   const QScreen* screen = active ? active->screen() : this->screen();
@@ -114,8 +85,9 @@ void TOpenDialog::PlaceOnActiveScreen() {
   create();  // so that the platform can tell the frame's size
   const QRect area = screen->availableGeometry();
   const QSize outer = size().grownBy(windowHandle()->frameMargins());
-  move(area.x() + std::max(0, (area.width() - outer.width()) / 2),
-       area.y() + std::max(0, (area.height() - outer.height()) / 3));
+  const tarvo::form::Point at = tarvo::form::DialogPosition({area.x(), area.y(), area.width(), area.height()},
+                                                             outer.width(), outer.height());
+  move(at.x, at.y);
 }
 
 // The name box offers completions in a popup, read from the folders in the
@@ -130,18 +102,11 @@ void TOpenDialog::CloseNameCompleter() {
   }
 }
 
-void FormOpenDialog::SetFilter(std::string_view filter) {
+std::optional<std::string> FormOpenDialog::Execute(std::string_view filter, std::string_view fileName) {
   dialog_.SetFilter(QString::fromUtf8(filter.data(), static_cast<qsizetype>(filter.size())));
-}
-
-bool FormOpenDialog::Execute() {
-  const bool chosen = dialog_.Execute();
+  const std::optional<QString> chosen =
+      dialog_.Execute(QString::fromUtf8(fileName.data(), static_cast<qsizetype>(fileName.size())));
   owner_.activateWindow();  // whether or not a window manager sees to it
-  return chosen;
-}
-
-std::string FormOpenDialog::FileName() const { return dialog_.FileName().toStdString(); }
-
-bool FormOpenDialog::Confirm(std::string_view path) {
-  return dialog_.Confirm(QString::fromUtf8(path.data(), static_cast<qsizetype>(path.size())));
+  if (!chosen) return std::nullopt;
+  return chosen->toStdString();
 }

@@ -1,19 +1,18 @@
 // The class of OpenDialog1: the one open-file dialog that both file-choosing
-// buttons of the main window share. It remembers the path confirmed last and
-// leaves the chosen file's folder as the current directory, where the
-// conversions create their outputs.
+// buttons of the main window share, Qt's own on every desktop.
 #pragma once
 
 #include <QFileDialog>
 #include <QString>
 
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "form/OpenFileDialog.h"
 
 // No Q_OBJECT on purpose: QFileDialog keeps the platform's native dialog only
-// for classes without their own meta-object, and Windows is to get its own.
+// for classes without their own meta-object.
 class TOpenDialog : public QFileDialog {
  public:
   explicit TOpenDialog(QWidget* parent = nullptr);
@@ -22,30 +21,16 @@ class TOpenDialog : public QFileDialog {
   // (several patterns of one entry separated by ";"). Matching ignores case.
   void SetFilter(const QString& filter);
 
-  // The full path confirmed last through either button; empty until then.
-  const QString& FileName() const { return fileName_; }
-
-  // Shows the dialog and waits until it closes. It opens with FileName() in
-  // its name box and accepts a typed name whether or not such a file exists.
-  // On a confirmed choice FileName() becomes the chosen file's full path and
-  // the process's current directory that file's folder, and it returns true.
-  // Cancelling, or a path longer than the system takes, changes nothing and
-  // returns false.
-  bool Execute();
-
-  // Takes `path`, a file dropped on the window, as a confirmed choice:
-  // FileName() becomes its full path and the current directory its folder.
-  // A folder, or a path longer than the system takes, changes nothing and
-  // gives false.
-  bool Confirm(const QString& path);
+  // Shows the dialog with `fileName` in its name box and waits until it
+  // closes; it accepts a typed name whether or not such a file exists.
+  // Returns the chosen file's full path, or nothing when cancelled.
+  std::optional<QString> Execute(const QString& fileName);
 
  private:
-  bool Take(const QString& path);
-  void PrefillNameBox();
+  void PrefillNameBox(const QString& fileName);
   void PlaceOnActiveScreen();
   void CloseNameCompleter();
 
-  QString fileName_;
   int filterIndex_ = 1;  // the type-list entry chosen last, counted from 1
 };
 
@@ -55,10 +40,7 @@ class FormOpenDialog final : public tarvo::form::OpenFileDialog {
  public:
   FormOpenDialog(TOpenDialog& dialog, QWidget& owner) : dialog_(dialog), owner_(owner) {}
 
-  void SetFilter(std::string_view filter) override;
-  bool Execute() override;
-  std::string FileName() const override;
-  bool Confirm(std::string_view path) override;
+  std::optional<std::string> Execute(std::string_view filter, std::string_view fileName) override;
 
  private:
   TOpenDialog& dialog_;

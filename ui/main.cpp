@@ -1,5 +1,6 @@
-// tarvo-bmp: the window. Takes no command line of its own and keeps no
-// settings; closing the window ends the program with exit code 0.
+// tarvo-bmp [FILE...]: the window, with each FILE put into the group its
+// extension names ("Open with"). Keeps no settings; closing the window ends
+// the program with exit code 0.
 #include <QApplication>
 #include <QIcon>
 
@@ -12,9 +13,7 @@ int main(int argc, char** argv) {
   QGuiApplication::setDesktopFileName(QStringLiteral("tarvo-bmp"));
 
   TForm1 form;
-  Form1 = &form;
+  form.OpenFiles(QApplication::arguments().mid(1));
   form.show();
-  const int exitCode = QApplication::exec();
-  Form1 = nullptr;
-  return exitCode;
+  return QApplication::exec();
 }

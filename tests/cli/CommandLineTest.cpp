@@ -5,7 +5,7 @@
 #ifdef _WIN32
 #include <windows.h>
 
-#include "WidePath.h"
+#include "files/WidePath.h"
 #else
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "BmpFiles.h"
-#include "BmpLayout.h"
+#include "bmp/BmpLayout.h"
 #include "TestFiles.h"
 
 namespace tarvo {

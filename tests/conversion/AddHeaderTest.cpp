@@ -1,12 +1,13 @@
-#include "AddHeader.h"
+#include "tarvo/AddHeader.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "BmpLayout.h"
+#include "bmp/BmpLayout.h"
 #include "ConversionRun.h"
 #include "TestFiles.h"
+#include "texts/StatusText.h"
 
 namespace tarvo {
 namespace {
@@ -28,7 +29,7 @@ TEST_F(AddHeaderTest, TypicalPictureGetsHeaderPixelsAndTrailer) {
   std::filesystem::create_directory(dir / "in");
   WriteFile(dir / "in/logo.bin", pixels);
 
-  const Outcome outcome = RunAddHeader({dir / "in/logo.bin", "293", "60"});
+  const Shown outcome = RunAddHeader({dir / "in/logo.bin", "293", "60"});
 
   EXPECT_EQ(outcome.error, "");
   EXPECT_EQ(outcome.statuses, Strings{kDone});
@@ -62,7 +63,7 @@ TEST_F(AddHeaderTest, SizesAndFieldTextsAsTyped) {
   for (const Row& row : rows) {
     WriteFile(dir / "p.bin", SomeBytes(row.inputSize));
     std::filesystem::remove(dir / "p.bmp");
-    const Outcome outcome = RunAddHeader({"p.bin", row.width, row.height});
+    const Shown outcome = RunAddHeader({"p.bin", row.width, row.height});
     const std::string label = row.width + " x " + row.height;
     EXPECT_EQ(outcome.error, "") << label;
     EXPECT_EQ(outcome.statuses, Strings{row.converted ? kDone : kMismatch}) << label;
@@ -116,7 +117,7 @@ TEST_F(AddHeaderTest, FailuresReportTheirOwnMessageAndCreateNoOutput) {
   };
   const std::size_t openBefore = OpenFileCount();
   for (const Row& row : rows) {
-    const Outcome outcome = RunAddHeader(row.fields);
+    const Shown outcome = RunAddHeader(row.fields);
     EXPECT_EQ(outcome.error, row.error) << row.fields.path << " " << row.fields.width;
     EXPECT_EQ(OpenFileCount(), openBefore) << "a file left open after " << row.error;
     EXPECT_EQ(outcome.statuses, Strings{});
@@ -183,7 +184,7 @@ TEST_F(AddHeaderTest, NeverWritesOverItsOwnInput) {
       {"in/p.bin", "hard"},      // ... or a hard link
   };
   for (const Row& row : rows) {
-    const Outcome outcome = RunAddHeader({row.input, "2", "1"}, row.outputFolder);
+    const Shown outcome = RunAddHeader({row.input, "2", "1"}, row.outputFolder);
     EXPECT_EQ(outcome.error.rfind("Output would overwrite the input file ", 0), 0u)
         << row.input << ": " << outcome.error;
     EXPECT_EQ(outcome.statuses, Strings{});
@@ -201,7 +202,7 @@ TEST_F(AddHeaderTest, APictureTooLargeForTheSizeFieldsIsRefusedBeforeWriting) {
   ASSERT_EQ(size % 4, 0u);
   MakeSparseFile(dir / "huge.bin", size);
   WriteFile(dir / "huge.bmp", "keep me");
-  const Outcome outcome = RunAddHeader({"huge.bin", std::to_string(size / 4), "1"});
+  const Shown outcome = RunAddHeader({"huge.bin", std::to_string(size / 4), "1"});
   EXPECT_EQ(outcome.error, "Picture too large for a BMP file: at most 4294967239 pixel bytes fit");
   EXPECT_EQ(outcome.statuses, Strings{});
   EXPECT_EQ(ReadFile(dir / "huge.bmp"), "keep me");
@@ -211,7 +212,7 @@ TEST_F(AddHeaderTest, APictureTooLargeForTheSizeFieldsIsRefusedBeforeWriting) {
 TEST_F(AddHeaderTest, AFullDiskIsReportedNotTruncatedIntoSuccess) {
   WriteFile(dir / "p.bin", SomeBytes(4096));
   std::filesystem::create_symlink("/dev/full", dir / "p.bmp");
-  const Outcome outcome = RunAddHeader({"p.bin", "1024", "1"});
+  const Shown outcome = RunAddHeader({"p.bin", "1024", "1"});
   EXPECT_EQ(outcome.error, "I/O error 112");
   EXPECT_EQ(outcome.statuses, Strings{});
 }

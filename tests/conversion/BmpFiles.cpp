@@ -2,7 +2,8 @@
 
 #include <cstdlib>
 
-#include "BmpLayout.h"
+#include "TestFiles.h"
+#include "bmp/BmpLayout.h"
 
 namespace tarvo::testing {
 namespace {
@@ -84,6 +85,12 @@ std::string MakeBmp(const SavedLayout& layout, const std::string& raw) {
 std::string AsAddHeaderWrites(std::int32_t width, std::int32_t height, const std::string& pixels) {
   return BmpHeader(width, height, static_cast<std::uint32_t>(pixels.size())) + pixels +
          std::string(kTrailerSize, '\0');
+}
+
+std::string MarkedPixels(std::size_t count, std::size_t every, std::uint32_t seed) {
+  std::string pixels = SomeBytes(count * kBytesPerPixel, seed);
+  for (std::size_t i = 0; i < count; i += every) pixels.replace(i * kBytesPerPixel, 3, "\xFE\xFE\xFE");
+  return pixels;
 }
 
 std::string Recoloured(std::string pixels, std::string_view find, std::string_view replacement) {

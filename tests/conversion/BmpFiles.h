@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -32,6 +33,11 @@ std::string MakeBmp(const SavedLayout& layout, const std::string& raw);
 // A file exactly as add header writes it for a picture of `width` x
 // `height` pixels: its 54-byte header, `pixels`, two zero bytes.
 std::string AsAddHeaderWrites(std::int32_t width, std::int32_t height, const std::string& pixels);
+
+// `count` pixels, every `every`-th of them (from the first) FE FE FE, the
+// colour remove header replaces by default, the rest and every fourth byte
+// pseudo-random.
+std::string MarkedPixels(std::size_t count, std::size_t every, std::uint32_t seed = 7);
 
 // `pixels` with every whole pixel whose first three bytes are `find` given
 // `replacement` in them, as remove header --recolour gives them (by default

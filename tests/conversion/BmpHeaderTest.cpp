@@ -1,4 +1,4 @@
-#include "BmpLayout.h"
+#include "bmp/BmpLayout.h"
 
 #include <gtest/gtest.h>
 

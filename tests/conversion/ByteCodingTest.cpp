@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "Errors.h"
 #include "HexToBytes.h"
 #include "IntToBytes.h"
 #include "TestFiles.h"
+#include "tarvo/Failure.h"
 
 namespace tarvo {
 namespace {
@@ -28,13 +28,10 @@ TEST(IntToBytesTest, FourBytesLeastSignificantFirst) {
   for (const Row& row : rows) EXPECT_EQ(IntToBytes(row.value, 4), row.bytes) << row.value;
 }
 
-TEST(IntToBytesTest, OtherCountsWorkThroughTheHexText) {
+TEST(IntToBytesTest, OtherCountsTakeTheLowBytesAndPadWithZeros) {
   EXPECT_EQ(IntToBytes(0x1234, 0), "");
-  EXPECT_EQ(IntToBytes(0x34, 1), Bytes({0x34}));
-  // A value wider than the count keeps all its digits; the pairs are then
-  // taken from the left of the text.
-  EXPECT_EQ(IntToBytes(0x1234, 1), Bytes({0x12}));
-  EXPECT_EQ(IntToBytes(0x123456, 2), Bytes({0x34, 0x12}));
+  EXPECT_EQ(IntToBytes(0x1234, 1), Bytes({0x34}));
+  EXPECT_EQ(IntToBytes(0x123456, 2), Bytes({0x56, 0x34}));
   EXPECT_EQ(IntToBytes(-1, 6), Bytes({0xFF, 0xFF, 0xFF, 0xFF, 0, 0}));
 }
 
@@ -58,21 +55,18 @@ TEST(HexToBytesTest, DecodesPairsInOrder) {
 TEST(HexToBytesTest, ABadPairIsNamedWithItsDollar) {
   struct Row {
     std::string text;
-    std::string message;
+    std::string named;
   };
   const Row rows[] = {
-      {"FEFEFG", "'$FG' is not a valid integer value"},
-      {"FE FE", "'$ F' is not a valid integer value"},
-      {"-1FFFF", "'$-1' is not a valid integer value"},
-      {"+1", "'$+1' is not a valid integer value"},
-      {"红色", "'$\xE7\xBA' is not a valid integer value"},
+      {"FEFEFG", "$FG"}, {"FE FE", "$ F"}, {"-1FFFF", "$-1"}, {"+1", "$+1"}, {"红色", "$\xE7\xBA"},
   };
   for (const Row& row : rows) {
     try {
       HexToBytes(row.text);
       ADD_FAILURE() << row.text << " accepted";
-    } catch (const ConversionError& error) {
-      EXPECT_EQ(std::string(error.what()), row.message);
+    } catch (const Failure& failure) {
+      EXPECT_EQ(failure.kind(), FailureKind::kNotAnInteger) << row.text;
+      EXPECT_EQ(failure.subject(), row.named) << row.text;
     }
   }
 }

@@ -2,30 +2,32 @@
 
 #include <exception>
 
+#include "texts/FailureText.h"
+#include "texts/StatusText.h"
+
 namespace tarvo::testing {
 namespace {
 
 template <typename Conversion, typename Fields>
-Outcome Run(Conversion conversion, const Fields& fields, std::string_view outputFolder) {
-  Outcome outcome;
+Shown Run(Conversion conversion, const Fields& fields, std::string_view outputFolder) {
+  Shown shown;
   try {
-    conversion(
-        fields, [&outcome](std::string_view text) { outcome.statuses.emplace_back(text); },
-        outputFolder);
-  } catch (const std::exception& failure) {
-    outcome.error = failure.what();
-    if (outcome.error.empty()) outcome.error = "(an error without a message)";
+    shown.statuses.emplace_back(StatusText(conversion(fields, outputFolder)));
+  } catch (const Failure& failure) {
+    shown.error = FailureMessage(failure);
+  } catch (const std::exception& error) {
+    shown.error = error.what();
   }
-  return outcome;
+  return shown;
 }
 
 }  // namespace
 
-Outcome RunAddHeader(const AddHeaderFields& fields, std::string_view outputFolder) {
+Shown RunAddHeader(const AddHeaderFields& fields, std::string_view outputFolder) {
   return Run(AddHeader, fields, outputFolder);
 }
 
-Outcome RunRemoveHeader(const RemoveHeaderFields& fields, std::string_view outputFolder) {
+Shown RunRemoveHeader(const RemoveHeaderFields& fields, std::string_view outputFolder) {
   return Run(RemoveHeader, fields, outputFolder);
 }
 

@@ -5,17 +5,19 @@
 #include <string_view>
 #include <vector>
 
-#include "AddHeader.h"
-#include "RemoveHeader.h"
+#include "tarvo/AddHeader.h"
+#include "tarvo/RemoveHeader.h"
 
 namespace tarvo::testing {
 
-struct Outcome {
-  std::vector<std::string> statuses;  // every status text set, in order
-  std::string error;                  // the failure's message; empty on success
+// What a front end shows for a conversion: its status text, or its
+// failure's message (without the period the error box adds).
+struct Shown {
+  std::vector<std::string> statuses;  // the status text set, if any
+  std::string error;                  // the failure's text; empty on success
 };
 
-Outcome RunAddHeader(const AddHeaderFields& fields, std::string_view outputFolder = {});
-Outcome RunRemoveHeader(const RemoveHeaderFields& fields, std::string_view outputFolder = {});
+Shown RunAddHeader(const AddHeaderFields& fields, std::string_view outputFolder = {});
+Shown RunRemoveHeader(const RemoveHeaderFields& fields, std::string_view outputFolder = {});
 
 }  // namespace tarvo::testing

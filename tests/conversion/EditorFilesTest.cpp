@@ -11,7 +11,7 @@
 #include <sstream>
 
 #include "ConversionRun.h"
-#include "RemoveHeader.h"
+#include "tarvo/RemoveHeader.h"
 #include "TestFiles.h"
 
 namespace tarvo {
@@ -85,7 +85,7 @@ class EditorFilesTest : public ::testing::TestWithParam<Fixture> {
 TEST_P(EditorFilesTest, ConvertsToThePicturesRawPixelsOrIsRefusedWithWhatToDo) {
   const Fixture& fixture = GetParam();
   fs::copy_file(kFixtures + "/" + fixture.file, dir / "in.bmp");
-  const Outcome outcome = RunRemoveHeader({"in.bmp", false, "", ""});
+  const Shown outcome = RunRemoveHeader({"in.bmp", false, "", ""});
   if (fixture.converts) {
     EXPECT_EQ(outcome.error, "") << fixture.program;
     EXPECT_EQ(ReadFile(dir / "in.bin"), ReadFile(kFixtures + "/" + fixture.expected)) << fixture.program;

@@ -7,12 +7,12 @@
 #include <climits>
 #include <filesystem>
 
-#include "ErrnoResultCode.h"
-#include "Errors.h"
-#include "FileObject.h"
-#include "FileSystem.h"
+#include "files/ErrnoResultCode.h"
+#include "tarvo/Failure.h"
+#include "files/FileObject.h"
+#include "files/FileSystem.h"
 #include "ResultCodeOf.h"
-#include "ResultCodes.h"
+#include "tarvo/ResultCodes.h"
 #include "TestFiles.h"
 
 namespace tarvo {

@@ -1,10 +1,10 @@
-#include "FileObject.h"
+#include "files/FileObject.h"
 
 #include <gtest/gtest.h>
 
-#include "Errors.h"
+#include "tarvo/Failure.h"
 #include "ResultCodeOf.h"
-#include "ResultCodes.h"
+#include "tarvo/ResultCodes.h"
 #include "TestFiles.h"
 
 namespace tarvo {

@@ -6,16 +6,17 @@
 #include <filesystem>
 #include <thread>
 
-#include "AddHeader.h"
-#include "BmpLayout.h"
+#include "tarvo/AddHeader.h"
+#include "bmp/BmpLayout.h"
 #include "ConversionRun.h"
-#include "Errors.h"
-#include "FileObject.h"
-#include "FileSystem.h"
-#include "RemoveHeader.h"
+#include "tarvo/Failure.h"
+#include "files/FileObject.h"
+#include "files/FileSystem.h"
+#include "tarvo/RemoveHeader.h"
 #include "ResultCodeOf.h"
 #include "TestFiles.h"
-#include "WidePath.h"
+#include "files/WidePath.h"
+#include "texts/WideText.h"
 #include "WindowsTesting.h"
 
 namespace tarvo {
@@ -119,7 +120,7 @@ TEST_F(FileObjectWin32Test, IdentitySeesHardLinksAndOtherSpellings) {
   EXPECT_EQ(ReadFile("self.bin"), picture);
   WriteFile("pic.bin", SomeBytes(8));
   std::filesystem::create_hard_link("pic.bin", "sub\\pic.bmp");
-  const Outcome overHardLink = RunAddHeader({"pic.bin", "2", "1"}, "sub");
+  const Shown overHardLink = RunAddHeader({"pic.bin", "2", "1"}, "sub");
   EXPECT_EQ(overHardLink.error.rfind("Output would overwrite", 0), 0u) << overHardLink.error;
   EXPECT_EQ(ReadFile("pic.bin"), SomeBytes(8));
 }
@@ -153,7 +154,7 @@ TEST_F(FileObjectWin32Test, ReadOnlyInputsConvertAndReadOnlyOutputsAreAccessDeni
       WriteFile(output, "earlier");
       SetAttributes(output, row.attributes);
     }
-    const Outcome outcome = RunRemoveHeader({"in.bmp", false, "", ""}, row.folder);
+    const Shown outcome = RunRemoveHeader({"in.bmp", false, "", ""}, row.folder);
     EXPECT_EQ(outcome.error, row.error) << row.name;
     if (row.error.empty()) {
       EXPECT_EQ(ReadFile(output), pixels) << row.name;

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "Errors.h"
+#include "tarvo/Failure.h"
 #include "TestFiles.h"
 
 namespace tarvo {
@@ -88,8 +88,9 @@ TEST_P(IntegerParserTest, ParsesOrRefusesWithTheWholeText) {
   try {
     const std::int32_t value = ParseInteger(row.text);
     ADD_FAILURE() << "text=\"" << row.text << "\" accepted as " << value;
-  } catch (const ConversionError& error) {
-    EXPECT_EQ(std::string(error.what()), "'" + row.text + "' is not a valid integer value");
+  } catch (const Failure& failure) {
+    EXPECT_EQ(failure.kind(), FailureKind::kNotAnInteger);
+    EXPECT_EQ(failure.subject(), row.text);
   }
 }
 

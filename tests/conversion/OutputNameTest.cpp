@@ -1,10 +1,10 @@
-#include "OutputName.h"
+#include "files/OutputName.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "OutputPath.h"
+#include "files/OutputPath.h"
 #include "TestFiles.h"
 
 namespace tarvo {

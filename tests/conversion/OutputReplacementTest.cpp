@@ -12,11 +12,11 @@
 #include <filesystem>
 #include <functional>
 
-#include "AddHeader.h"
+#include "tarvo/AddHeader.h"
 #include "BmpFiles.h"
-#include "BmpLayout.h"
+#include "bmp/BmpLayout.h"
 #include "ConversionRun.h"
-#include "RemoveHeader.h"
+#include "tarvo/RemoveHeader.h"
 #include "TestFiles.h"
 
 namespace tarvo {
@@ -31,7 +31,7 @@ const std::string kEarlier = "an earlier output, to be kept as it is";
 // Runs `conversion` in a child process that may write files of at most
 // `limit` bytes, so a write fails part-way as on a full disk, and returns
 // the error it ended with.
-std::string ErrorUnderFileSizeLimit(rlim_t limit, const std::function<Outcome()>& conversion) {
+std::string ErrorUnderFileSizeLimit(rlim_t limit, const std::function<Shown()>& conversion) {
   int channel[2];
   if (::pipe(channel) != 0) throw std::runtime_error("pipe failed");
   const pid_t child = ::fork();

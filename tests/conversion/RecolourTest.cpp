@@ -4,8 +4,9 @@
 
 #include <random>
 
-#include "Errors.h"
 #include "TestFiles.h"
+#include "tarvo/Failure.h"
+#include "texts/FailureText.h"
 
 namespace tarvo {
 namespace {
@@ -127,8 +128,8 @@ Blocks ApplyInTurn(std::vector<std::string> blocks, const std::string& find, con
   for (; result.failedAt < blocks.size(); ++result.failedAt) {
     try {
       recolour.Apply(blocks[result.failedAt].data(), blocks[result.failedAt].size());
-    } catch (const std::exception& error) {
-      result.error = error.what();
+    } catch (const Failure& failure) {
+      result.error = FailureMessage(failure);
       break;
     }
   }
@@ -184,8 +185,17 @@ TEST(RecolourTest, ColourTextsAreDecodedOnlyWhenNeededAndRefusedBeforeAPixelChan
     EXPECT_EQ(result.bytes, row.blocks) << row.name << ": no pixel may change";
   }
   // The refusals are of the kinds the front ends tell apart.
-  EXPECT_THROW(Recolour("FEFEFE", "zz0000").Apply(allMatch.data(), allMatch.size()), ConversionError);
-  EXPECT_THROW(Recolour("FEFEFE", "FF00").Apply(allMatch.data(), allMatch.size()), RefusedError);
+  const auto kindOf = [&allMatch](const char* replacement) {
+    std::string pixels = allMatch;
+    try {
+      Recolour("FEFEFE", replacement).Apply(pixels.data(), pixels.size());
+    } catch (const Failure& failure) {
+      return std::pair(failure.kind(), failure.code());
+    }
+    return std::pair(FailureKind::kIo, 0);
+  };
+  EXPECT_EQ(kindOf("zz0000"), std::pair(FailureKind::kNotAnInteger, 0));
+  EXPECT_EQ(kindOf("FF00"), std::pair(FailureKind::kRefused, static_cast<int>(Refusal::kReplacementTooShort)));
 }
 
 }  // namespace

@@ -12,10 +12,11 @@
 #include <thread>
 
 #include "BmpFiles.h"
-#include "BmpLayout.h"
+#include "bmp/BmpLayout.h"
 #include "ConversionRun.h"
-#include "RemoveHeader.h"
+#include "tarvo/RemoveHeader.h"
 #include "TestFiles.h"
+#include "texts/StatusText.h"
 
 namespace tarvo {
 namespace {
@@ -74,7 +75,7 @@ TEST_F(RemoveHeaderLayoutsTest, EachAcceptedLayoutGivesThePicturesRawPixels) {
     layout.width = 5;
     WriteFile(dir / "in.bmp", MakeBmp(layout, raw));
     for (const bool recolour : {false, true}) {
-      const Outcome outcome = RunRemoveHeader({"in.bmp", recolour, "FEFEFE", "FF00FF"});
+      const Shown outcome = RunRemoveHeader({"in.bmp", recolour, "FEFEFE", "FF00FF"});
       EXPECT_EQ(outcome.error, "") << row.name;
       EXPECT_EQ(outcome.statuses, Strings{kDone}) << row.name;
       EXPECT_EQ(ReadFile(dir / "in.bin"), recolour ? Recoloured(raw) : raw) << row.name;
@@ -90,7 +91,7 @@ TEST_F(RemoveHeaderLayoutsTest, BottomUpPicturesOfManyBlocksComeOutTopDown) {
     const std::string raw = Picture(width, height);
     WriteFile(dir / "in.bmp", MakeBmp({.infoHeaderSize = 124, .width = width, .height = height,
                                        .compression = 3, .masks = kArgb}, raw));
-    const Outcome outcome = RunRemoveHeader({"in.bmp", true, "FEFEFE", "FF00FF"});
+    const Shown outcome = RunRemoveHeader({"in.bmp", true, "FEFEFE", "FF00FF"});
     EXPECT_EQ(outcome.error, "") << width << " x " << height;
     EXPECT_TRUE(ReadFile(dir / "in.bin") == Recoloured(raw)) << width << " x " << height;
   }
@@ -143,7 +144,7 @@ TEST_F(RemoveHeaderLayoutsTest, OtherFilesAreRefusedWithTheirReasonAndNothingIsM
   };
   for (const Row& row : rows) {
     WriteFile(dir / "in.bmp", row.content);
-    const Outcome outcome = RunRemoveHeader({"in.bmp", true, "FEFEFE", "FF00FF"});
+    const Shown outcome = RunRemoveHeader({"in.bmp", true, "FEFEFE", "FF00FF"});
     EXPECT_EQ(outcome.error, row.error) << row.name;
     EXPECT_EQ(outcome.statuses, Strings{}) << row.name;
     EXPECT_EQ(FolderEntries(dir.path()), Strings{"in.bmp"}) << row.name;

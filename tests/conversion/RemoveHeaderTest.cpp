@@ -1,4 +1,4 @@
-#include "RemoveHeader.h"
+#include "tarvo/RemoveHeader.h"
 
 #include <gtest/gtest.h>
 #ifndef _WIN32
@@ -7,11 +7,12 @@
 
 #include <filesystem>
 
-#include "AddHeader.h"
+#include "tarvo/AddHeader.h"
 #include "BmpFiles.h"
-#include "BmpLayout.h"
+#include "bmp/BmpLayout.h"
 #include "ConversionRun.h"
 #include "TestFiles.h"
+#include "texts/StatusText.h"
 
 namespace tarvo {
 namespace {
@@ -44,7 +45,7 @@ std::string PictureWithMarkedPixels(std::size_t count, std::size_t every, std::u
 
 class RemoveHeaderTest : public ::testing::Test {
  protected:
-  Outcome Run(const std::string& content, bool recolour = false, const std::string& find = "FEFEFE",
+  Shown Run(const std::string& content, bool recolour = false, const std::string& find = "FEFEFE",
               const std::string& replacement = "FF00FF") {
     WriteFile(dir / "in.bmp", content);
     std::filesystem::remove(dir / "in.bin");
@@ -66,7 +67,7 @@ TEST_F(RemoveHeaderTest, AddHeadersOwnLayoutGivesItsPixelsAtEverySize) {
   for (std::size_t size : std::initializer_list<std::size_t>{0, 4, 8, 4096, kBlock - 60, kBlock - 56, kBlock - 4, kBlock, kBlock + 4,
                            2 * kBlock + 12, 3 * kBlock + 56}) {
     const std::string pixels = SomeBytes(size, static_cast<std::uint32_t>(size));
-    const Outcome outcome = Run(AsWritten(pixels));
+    const Shown outcome = Run(AsWritten(pixels));
     EXPECT_EQ(outcome.error, "") << size;
     EXPECT_EQ(outcome.statuses, Strings{kDone}) << size;
     EXPECT_TRUE(Output() == pixels) << size;
@@ -101,7 +102,7 @@ TEST_F(RemoveHeaderTest, AddHeadersFilesOfZeroAndNegativeSizesRoundTripToo) {
     ASSERT_EQ(RunAddHeader({"pic.bin", row.width, row.height}).statuses, Strings{std::string(kAddHeaderDoneText)})
         << row.width << " x " << row.height;
     std::filesystem::remove(dir / "pic.bin");
-    const Outcome outcome = RunRemoveHeader({"pic.bmp", true, "FEFEFE", "FF00FF"});
+    const Shown outcome = RunRemoveHeader({"pic.bmp", true, "FEFEFE", "FF00FF"});
     EXPECT_EQ(outcome.error, "") << row.width << " x " << row.height;
     EXPECT_EQ(ReadFile(dir / "pic.bin"), Recoloured(raw, "\xFE\xFE\xFE", "\xFF\x00\xFF"s))
         << row.width << " x " << row.height;
@@ -126,7 +127,7 @@ TEST_F(RemoveHeaderTest, BytesAfterThePixelsAreIgnoredAndMissingPixelsRefused) {
   for (const Row& row : rows) {
     WriteFile(dir / "in.bin", "previous output");
     WriteFile(dir / "in.bmp", row.content);
-    const Outcome outcome = RunRemoveHeader({"in.bmp", false, "", ""});
+    const Shown outcome = RunRemoveHeader({"in.bmp", false, "", ""});
     EXPECT_EQ(outcome.error, row.error) << row.name;
     EXPECT_EQ(Output(), row.error.empty() ? pixels : "previous output") << row.name;
   }
@@ -158,7 +159,7 @@ TEST_F(RemoveHeaderTest, RecoloursMatchingPixelsAndKeepsTheFourthByte) {
       {true, "", "FF00FF", pixels},
   };
   for (const Row& row : rows) {
-    const Outcome outcome = Run(content, row.recolour, row.find, row.replacement);
+    const Shown outcome = Run(content, row.recolour, row.find, row.replacement);
     EXPECT_EQ(outcome.statuses, Strings{kDone}) << row.find << " -> " << row.replacement;
     EXPECT_EQ(Output(), row.output) << row.find << " -> " << row.replacement;
   }
@@ -186,7 +187,7 @@ TEST_F(RemoveHeaderTest, BadColourTextsFailOnlyWhenTheyAreNeededAndLeaveTheEarli
   for (const Row& row : rows) {
     WriteFile(dir / "in.bin", "previous output");
     WriteFile(dir / "in.bmp", row.content);
-    const Outcome outcome = RunRemoveHeader({"in.bmp", true, row.find, row.replacement});
+    const Shown outcome = RunRemoveHeader({"in.bmp", true, row.find, row.replacement});
     EXPECT_EQ(outcome.error, row.error) << row.name;
     if (row.error.empty()) {
       EXPECT_EQ(outcome.statuses, Strings{kDone}) << row.name;
@@ -202,7 +203,7 @@ TEST_F(RemoveHeaderTest, BadColourTextsFailOnlyWhenTheyAreNeededAndLeaveTheEarli
 
 TEST_F(RemoveHeaderTest, LargeFilesAreRecolouredAcrossBlockBoundaries) {
   const std::string pixels = MarkedPixels(3 * kBlock / 4 + 5, 1);
-  const Outcome outcome = Run(AsWritten(pixels), true);
+  const Shown outcome = Run(AsWritten(pixels), true);
   ASSERT_EQ(outcome.statuses, Strings{kDone});
   EXPECT_TRUE(Output() == Recoloured(pixels, "\xFE\xFE\xFE", "\xFF\x00\xFF"s));
 }
@@ -218,7 +219,7 @@ TEST_F(RemoveHeaderTest, AFirstMatchBlocksAheadWithABadReplacementLeavesNoOutput
 
   // with the match gone the same texts convert, all the way through
   pixels[lateMatch] = 0;
-  const Outcome outcome = Run(AsWritten(pixels), true, "FEFEFE", "zz0000");
+  const Shown outcome = Run(AsWritten(pixels), true, "FEFEFE", "zz0000");
   EXPECT_EQ(outcome.statuses, Strings{kDone});
   EXPECT_TRUE(Output() == pixels);
 }
@@ -241,7 +242,7 @@ TEST_F(RemoveHeaderTest, FailuresLeaveWhatTheyMust) {
   };
   const std::size_t openBefore = OpenFileCount();
   for (const Row& row : rows) {
-    const Outcome outcome = RunRemoveHeader({row.input, true, "FEFEFE", "FF00FF"}, row.outputFolder);
+    const Shown outcome = RunRemoveHeader({row.input, true, "FEFEFE", "FF00FF"}, row.outputFolder);
     EXPECT_EQ(outcome.error, row.error) << row.input;
     EXPECT_EQ(OpenFileCount(), openBefore) << "a file left open after " << row.error;
     EXPECT_EQ(outcome.statuses, Strings{}) << row.input;
@@ -265,7 +266,7 @@ TEST_F(RemoveHeaderTest, NeverEmptiesItsOwnInput) {
   const std::pair<std::string, std::string> rows[] = {
       {"self.bin", ""}, {"./self.bin", dir.path()}, {"in/p.bmp", ""}, {"in/p.bmp", "hard"}};
   for (const auto& [input, folder] : rows) {
-    const Outcome outcome = RunRemoveHeader({input, false, "", ""}, folder);
+    const Shown outcome = RunRemoveHeader({input, false, "", ""}, folder);
     EXPECT_EQ(outcome.error.rfind("Output would overwrite the input file ", 0), 0u)
         << input << ": " << outcome.error;
   }
@@ -289,8 +290,8 @@ TEST_F(RemoveHeaderTest, AReadOnlyOutputIsAccessDeniedWithTheInputClosed) {
   WriteFile(dir / "q.bmp", AsWritten(pixels));
   ::chmod((dir / "q.bmp").c_str(), 0444);
   const auto answer = RunAsNobody([&] {
-    const Outcome readOnlyOutput = RunRemoveHeader({dir / "p.bmp", false, "", ""}, dir.path());
-    const Outcome readOnlyInput = RunRemoveHeader({dir / "q.bmp", false, "", ""}, dir.path());
+    const Shown readOnlyOutput = RunRemoveHeader({dir / "p.bmp", false, "", ""}, dir.path());
+    const Shown readOnlyInput = RunRemoveHeader({dir / "q.bmp", false, "", ""}, dir.path());
     return readOnlyOutput.error + "|" + readOnlyInput.error + "|" +
            (readOnlyInput.statuses.empty() ? "" : readOnlyInput.statuses.back());
   });

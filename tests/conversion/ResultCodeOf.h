@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Errors.h"
+#include "tarvo/Failure.h"
 
 namespace tarvo {
 
@@ -10,8 +10,9 @@ int CodeOf(Operation&& operation) {
   try {
     operation();
     return 0;
-  } catch (const IoError& error) {
-    return error.code();
+  } catch (const Failure& failure) {
+    if (failure.kind() != FailureKind::kIo) throw;
+    return failure.code();
   }
 }
 

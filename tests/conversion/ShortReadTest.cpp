@@ -11,12 +11,13 @@
 #include <vector>
 
 #include "BmpFiles.h"
-#include "BmpLayout.h"
+#include "bmp/BmpLayout.h"
 #include "ChunkedPipe.h"
 #include "ConversionRun.h"
-#include "RemoveHeader.h"
+#include "tarvo/RemoveHeader.h"
 #include "TestFiles.h"
-#include "TransferBlock.h"
+#include "texts/StatusText.h"
+#include "files/TransferBlock.h"
 
 namespace tarvo {
 namespace {
@@ -71,7 +72,7 @@ TEST_P(ShortReadTest, GivesTheSameBytesAsFromAFile) {
   ASSERT_EQ(::mkfifo((dir / "in.bmp").c_str(), 0600), 0);
 
   PipeFeed pipe(dir / "in.bmp", bmp, feed.chunks);
-  const Outcome outcome = RunRemoveHeader({"in.bmp", recolour, "FEFEFE", "FF00FF"});
+  const Shown outcome = RunRemoveHeader({"in.bmp", recolour, "FEFEFE", "FF00FF"});
   const ChunkedWrite fed = pipe.Finish();
 
   EXPECT_EQ(fed.problem, "");

@@ -11,9 +11,9 @@
 #include <filesystem>
 
 #include "BmpFiles.h"
-#include "BmpLayout.h"
+#include "bmp/BmpLayout.h"
 #include "ConversionRun.h"
-#include "FileObject.h"
+#include "files/FileObject.h"
 #include "TestFiles.h"
 
 namespace tarvo {
@@ -59,7 +59,8 @@ TEST(SystemCopyTest, TheSystemCopiesOnlyBetweenFilesInMemory) {
     FileObject input(from), output(to);
     input.OpenForReading();
     output.Create();
-    const auto copied = input.CopyInSystem(3, 100, output);
+    std::optional<std::uint64_t> copied;
+    if (output.AppendsInSystemFrom(input)) copied = output.AppendInSystem(input, 3, 100);
     output.Close();
     input.Close();
     return copied;

@@ -4,7 +4,7 @@
 
 #include <stdexcept>
 
-#include "WidePath.h"
+#include "files/WidePath.h"
 
 namespace tarvo::testing {
 

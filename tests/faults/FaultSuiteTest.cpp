@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "BmpFiles.h"
-#include "BmpLayout.h"
+#include "bmp/BmpLayout.h"
 #include "ChunkedPipe.h"
 #include "CliProcess.h"
 #include "FileSizeLimit.h"
@@ -30,7 +30,7 @@
 #include "PipeEnds.h"
 #include "Sandbox.h"
 #include "TestFiles.h"
-#include "TransferBlock.h"
+#include "files/TransferBlock.h"
 
 namespace tarvo::faults {
 namespace {

@@ -15,7 +15,7 @@
 #include <string>
 #include <string_view>
 
-#include "BmpFormat.h"
+#include "bmp/BmpFormat.h"
 
 namespace {
 

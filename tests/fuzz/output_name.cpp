@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "OutputName.h"
+#include "files/OutputName.h"
 
 namespace {
 

@@ -21,12 +21,12 @@
 #include <string_view>
 #include <vector>
 
-#include "BmpLayout.h"
+#include "bmp/BmpLayout.h"
 #include "ChunkedPipe.h"
 #include "Errors.h"
 #include "FuzzFiles.h"
-#include "RemoveHeader.h"
-#include "TransferBlock.h"
+#include "tarvo/RemoveHeader.h"
+#include "files/TransferBlock.h"
 
 namespace {
 

@@ -17,11 +17,11 @@
 #include <string_view>
 #include <vector>
 
-#include "AddHeader.h"
+#include "tarvo/AddHeader.h"
 #include "Errors.h"
 #include "FuzzFiles.h"
-#include "RemoveHeader.h"
-#include "TransferBlock.h"
+#include "tarvo/RemoveHeader.h"
+#include "files/TransferBlock.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The open-file dialog that both file-choosing buttons share, driven as a
 // person would through the window: its filter, the name typed or kept from
-// the last choice, cancelling, the current directory it leaves behind and
-// where outputs therefore land, and that it writes nothing to disk.
+// the last choice, cancelling, where outputs land after a choice (while the
+// process's current directory stays), and that it writes nothing to disk.
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QCompleter>
@@ -205,8 +205,7 @@ void OpenDialogTest::typedNameIsTakenAsItStands() {
   });
   ClickAndSettle(form, form.Button1);
   QCOMPARE(form.Edit1->text(), In(chosen));
-  QCOMPARE(form.OpenDialog1->FileName(), In(chosen));
-  QCOMPARE(QDir::currentPath(), QFileInfo(In(chosen)).absolutePath());
+  QCOMPARE(QDir::currentPath(), In(QStringLiteral("start")));  // the form keeps its folder itself
   QCOMPARE(form.Label4->text(), QString());
   QCOMPARE(form.Edit4->text(), QString());
 }
@@ -217,7 +216,6 @@ void OpenDialogTest::outputLandsInFolderChosenLast() {
   form.Edit2->setText(QStringLiteral("2"));
   form.Edit3->setText(QStringLiteral("3"));
   Choose(form, form.Button1, In(QStringLiteral("a/pic.bin")));
-  QCOMPARE(QDir::currentPath(), In(QStringLiteral("a")));
   QTest::mouseClick(form.Button2, Qt::LeftButton);
   QCOMPARE(form.Label4->text(), kAddHeaderDone);
   QVERIFY(QFileInfo::exists(In(QStringLiteral("a/pic.bmp"))));
@@ -231,7 +229,6 @@ void OpenDialogTest::secondGroupsChoiceMovesFirstGroupsOutput() {
   form.Edit3->setText(QStringLiteral("3"));
   Choose(form, form.Button1, In(QStringLiteral("a/pic.bin")));
   Choose(form, form.Button3, In(QStringLiteral("b/art.bmp")));
-  QCOMPARE(QDir::currentPath(), In(QStringLiteral("b")));
   QTest::mouseClick(form.Button2, Qt::LeftButton);
   QCOMPARE(form.Label4->text(), kAddHeaderDone);
   QVERIFY(QFileInfo::exists(In(QStringLiteral("b/pic.bmp"))));
@@ -281,8 +278,6 @@ void OpenDialogTest::cancelLeavesEverythingAsItWas() {
   });
   ClickAndSettle(form, form.Button1);
   QCOMPARE(form.Edit1->text(), QString());
-  QCOMPARE(form.OpenDialog1->FileName(), QString());
-  QCOMPARE(QDir::currentPath(), In(QStringLiteral("start")));
 
   Choose(form, form.Button1, In(QStringLiteral("a/pic.bin")));
   form.Edit1->setText(QStringLiteral("typed by hand"));
@@ -298,8 +293,6 @@ void OpenDialogTest::cancelLeavesEverythingAsItWas() {
   QCOMPARE(form.Edit1->text(), QStringLiteral("typed by hand"));
   QCOMPARE(form.Label4->text(), QString());
   QCOMPARE(form.Label6->text(), kRemoveHeaderDone);
-  QCOMPARE(form.OpenDialog1->FileName(), In(QStringLiteral("a/pic.bin")));
-  QCOMPARE(QDir::currentPath(), In(QStringLiteral("a")));
   // The next dialog holds the last confirmed choice again.
   modals_->Next([](QDialog& dialog) {
     QCOMPARE(NameBox(dialog)->text(), QStringLiteral("pic.bin"));
@@ -318,8 +311,12 @@ void OpenDialogTest::pathLongerThanTheSystemTakesCountsAsCancel() {
   tooLong += QStringLiteral("/pic.bin");
   Choose(form, form.Button3, tooLong);
   QCOMPARE(form.Edit4->text(), QString());
-  QCOMPARE(form.OpenDialog1->FileName(), In(QStringLiteral("a/pic.bin")));
-  QCOMPARE(QDir::currentPath(), In(QStringLiteral("a")));
+  // The next dialog holds the choice before it.
+  modals_->Next([](QDialog& dialog) {
+    QCOMPARE(NameBox(dialog)->text(), QStringLiteral("pic.bin"));
+    dialog.reject();
+  });
+  ClickAndSettle(form, form.Button3);
 }
 
 // A name typed and confirmed with Return at once, while the name box's

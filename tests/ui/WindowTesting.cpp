@@ -5,7 +5,8 @@
 #include <QMessageBox>
 #include <QRegularExpression>
 
-#include "BmpLayout.h"
+#include "BmpFiles.h"
+#include "TestFiles.h"
 
 namespace tarvo::testing {
 namespace {
@@ -26,35 +27,24 @@ void FailOnConnectionWarnings() {
   QTest::failOnWarning(QRegularExpression(QStringLiteral("QMetaObject::connectSlotsByName")));
 }
 
-void WriteFile(const QString& path, const QByteArray& bytes) {
-  QFile file(path);
-  QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
-  QCOMPARE(file.write(bytes), bytes.size());
-}
+namespace {
 
-QByteArray ReadFile(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return {};
-  return file.readAll();
-}
+QByteArray AsQByteArray(const std::string& bytes) { return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())); }
 
-QByteArray Pixels(int width, int height) {
-  QByteArray pixels;
-  for (int i = 0; i < width * height; ++i) {
-    if (i % 3 == 0) {
-      pixels.append("\xFE\xFE\xFE", 3);
-    } else {
-      pixels.append(char(i)).append(char(i + 1)).append(char(i * 7));
-    }
-    pixels.append(char(0x80 + i));
-  }
-  return pixels;
-}
+}  // namespace
+
+void WriteFile(const QString& path, const QByteArray& bytes) { WriteFile(path.toStdString(), bytes.toStdString()); }
+
+QByteArray ReadFile(const QString& path) { return AsQByteArray(ReadFile(path.toStdString())); }
+
+QByteArray Pixels(int width, int height) { return AsQByteArray(MarkedPixels(static_cast<std::size_t>(width * height), 3)); }
 
 QByteArray BmpFile(const QByteArray& pixels) {
-  const std::string header =
-      tarvo::BmpHeader(static_cast<std::int32_t>(pixels.size() / 4), 1, static_cast<std::uint32_t>(pixels.size()));
-  return QByteArray(header.data(), static_cast<qsizetype>(header.size())) + pixels + QByteArray(2, '\0');
+  return AsQByteArray(AsAddHeaderWrites(static_cast<std::int32_t>(pixels.size() / 4), 1, pixels.toStdString()));
+}
+
+QByteArray Recoloured(const QByteArray& pixels, const QByteArray& find, const QByteArray& replacement) {
+  return AsQByteArray(Recoloured(pixels.toStdString(), find.toStdString(), replacement.toStdString()));
 }
 
 ModalDriver::ModalDriver() {

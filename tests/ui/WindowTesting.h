@@ -51,17 +51,16 @@ int RunWindowTest(int argc, char** argv) {
 // Call it from init().
 void FailOnConnectionWarnings();
 
+// The test-support library's files and pictures (TestFiles.h, BmpFiles.h)
+// with Qt's types.
 void WriteFile(const QString& path, const QByteArray& bytes);
 QByteArray ReadFile(const QString& path);
-
-// width x height pixels of 4 bytes, blue, green, red and a fourth byte, all
-// different except that every third pixel is FE FE FE (the default colour
-// that remove header replaces).
+// width x height pixels, every third FE FE FE (the colour remove header
+// replaces by default).
 QByteArray Pixels(int width, int height);
-
-// A file as add header writes it: the 54-byte header of a picture one row
-// high, the pixels, 2 zero bytes.
+// A file as add header writes it of a picture of `pixels` one row high.
 QByteArray BmpFile(const QByteArray& pixels);
+QByteArray Recoloured(const QByteArray& pixels, const QByteArray& find, const QByteArray& replacement);
 
 // Hands each modal dialog that a handler opens to the next expected action,
 // from inside the dialog's own event loop. A dialog that nobody expects is

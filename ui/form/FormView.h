@@ -8,11 +8,18 @@
 
 namespace tarvo::form {
 
-// The edit fields, by their names in the form description.
-enum class Field { kEdit1, kEdit2, kEdit3, kEdit4, kEdit5, kEdit6 };
+// The edit fields, by what they hold (Edit1 … Edit6 in the form description).
+enum class Field {
+  kRawPixelPath,       // Edit1: the raw pixel file to add the header to
+  kWidth,              // Edit2
+  kHeight,             // Edit3
+  kBmpPath,            // Edit4: the BMP file to remove the header from
+  kFindColour,         // Edit5
+  kReplacementColour,  // Edit6
+};
 
-// The groups' status labels: Label4 (add header) and Label6 (remove header).
-enum class StatusLabel { kLabel4, kLabel6 };
+// The groups' status labels (Label4 and Label6).
+enum class StatusLabel { kAddHeader, kRemoveHeader };
 
 class FormView {
  public:

@@ -1,9 +1,10 @@
 // The one open-file dialog that both file-choosing buttons share, as the form
-// uses it. It remembers the path confirmed last, and a confirmed choice makes
-// the chosen file's folder the current directory, where the conversions
-// create their outputs. Paths are UTF-8.
+// uses it: the system's or the toolkit's own, which neither changes the
+// current directory nor remembers anything but the type-list entry chosen
+// last. The form keeps the path confirmed last and the folder. Paths are UTF-8.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,20 +14,12 @@ class OpenFileDialog {
  public:
   virtual ~OpenFileDialog() = default;
 
-  // The type list as "description|pattern" pairs, such as "BIN文件|*.bin".
-  virtual void SetFilter(std::string_view filter) = 0;
-  // Shows the dialog with FileName() in its name box and waits until it
-  // closes. On a confirmed choice FileName() becomes the chosen file's full
-  // path, the current directory its folder, and it returns true; cancelling
-  // changes nothing and returns false.
-  virtual bool Execute() = 0;
-  // The full path confirmed last; empty until the first choice.
-  virtual std::string FileName() const = 0;
-  // Takes `path` (a file dropped on the window) as though it had been
-  // confirmed in the dialog: FileName() and the current directory follow it.
-  // A path that the dialog could not have returned (a folder, a path longer
-  // than the system takes) changes nothing and gives false.
-  virtual bool Confirm(std::string_view path) = 0;
+  // Shows the dialog, placed by DialogPosition (Placement.h), with the type
+  // list `filter` ("description|pattern" pairs, such as "BIN文件|*.bin") and
+  // `fileName` in its name box, and waits until it closes. Returns the full
+  // path of the file confirmed, which need not exist, or nothing when the
+  // user cancelled.
+  virtual std::optional<std::string> Execute(std::string_view filter, std::string_view fileName) = 0;
 };
 
 }  // namespace tarvo::form

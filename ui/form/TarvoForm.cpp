@@ -1,12 +1,14 @@
 #include "form/TarvoForm.h"
 
-#include <exception>
-#include <string_view>
+#include <algorithm>
+#include <optional>
 
-#include "AddHeader.h"
-#include "ErrorBoxText.h"
-#include "RemoveHeader.h"
 #include "form/ApplicationTitle.h"
+#include "tarvo/AddHeader.h"
+#include "tarvo/Paths.h"
+#include "tarvo/RemoveHeader.h"
+#include "texts/FailureText.h"
+#include "texts/StatusText.h"
 
 namespace tarvo::form {
 namespace {
@@ -14,10 +16,26 @@ namespace {
 constexpr std::string_view kRawPixelFilter = "BIN文件|*.bin";
 constexpr std::string_view kBmpFilter = "BMP文件|*.BMP";
 
+// The path field a file of this name goes into when the program is started
+// with it: by its extension, whatever its letter case.
+std::optional<Field> FieldForExtension(std::string_view path) {
+  const std::string name = [&] {
+    std::string lower(path.substr(path.size() < 4 ? 0 : path.size() - 4));
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c; });
+    return lower;
+  }();
+  if (name == ".bin") return Field::kRawPixelPath;
+  if (name == ".bmp") return Field::kBmpPath;
+  return std::nullopt;
+}
+
 }  // namespace
 
-TarvoForm::TarvoForm(FormView& view, OpenFileDialog& dialog, std::string_view executableFileName)
-    : view_(view), dialog_(dialog), title_(form::ApplicationTitle(executableFileName)) {}
+TarvoForm::TarvoForm(FormView& view, OpenFileDialog& dialog, std::string_view executableFileName,
+                     std::string startFolder)
+    : view_(view), dialog_(dialog), title_(form::ApplicationTitle(executableFileName)),
+      folder_(std::move(startFolder)) {}
 
 // The one way out of a handler for a failure: the error box with the
 // failure's message. The handler has ended there; fields and labels keep
@@ -27,90 +45,106 @@ void TarvoForm::ReportFailures(const std::function<void()>& handler) noexcept {
   try {
     handler();
     return;
-  } catch (const std::exception& error) {
-    text = ErrorBoxText(error.what());
   } catch (...) {
-    text = ErrorBoxText("Unknown error");
+    text = CurrentExceptionText();
   }
   view_.ShowErrorBox(title_, text);
 }
 
-// Sets a path field; setting the text it already holds is no change and
-// runs no change handler.
-void TarvoForm::SetPath(Field pathField, const std::string& path) {
+// A path the dialog returned, or a dropped one, as a confirmed choice: it
+// becomes the dialog's memory, its folder the form's, and the field's text
+// (setting the text the field already holds is no change and runs no
+// change handler). A folder, or a path longer than the system takes, is no
+// choice and changes nothing.
+bool TarvoForm::TakesDrop(std::string_view path) { return PathFits(path) && !NamesFolder(std::string(path)); }
+
+bool TarvoForm::TakeChoice(const std::string& path, Field pathField) {
+  if (!TakesDrop(path)) return false;
+  fileName_ = path;
+  folder_ = FolderOf(path);
   if (view_.Text(pathField) != path) view_.SetText(pathField, path);
+  return true;
 }
 
 // Button1Click and Button3Click: clear the group's status label, run the
-// dialog with the group's filter, and put a confirmed choice into the
-// group's path field (whose change handler then clears the label again).
+// dialog with the group's filter, and take a confirmed choice (whose
+// change handler then clears the label again).
 void TarvoForm::ChooseFile(StatusLabel status, std::string_view filter, Field pathField) {
   view_.SetStatus(status, {});
-  dialog_.SetFilter(filter);
-  if (dialog_.Execute()) SetPath(pathField, dialog_.FileName());
+  if (const std::optional<std::string> chosen = dialog_.Execute(filter, fileName_)) TakeChoice(*chosen, pathField);
 }
 
-void TarvoForm::TakeDroppedFile(std::string_view path, Field pathField) {
-  if (dialog_.Confirm(path)) SetPath(pathField, dialog_.FileName());
-}
+// A path field's text, found from the form's folder.
+std::string TarvoForm::PathIn(Field field) const { return ResolvePath(folder_, view_.Text(field)); }
 
 void TarvoForm::Button1Click() noexcept {
-  ReportFailures([this] { ChooseFile(StatusLabel::kLabel4, kRawPixelFilter, Field::kEdit1); });
+  ReportFailures([this] { ChooseFile(StatusLabel::kAddHeader, kRawPixelFilter, Field::kRawPixelPath); });
 }
 
 void TarvoForm::Button2Click() noexcept {
   ReportFailures([this] {
-    AddHeader({view_.Text(Field::kEdit1), view_.Text(Field::kEdit2), view_.Text(Field::kEdit3)},
-              [this](std::string_view text) { view_.SetStatus(StatusLabel::kLabel4, text); });
+    const Outcome outcome =
+        AddHeader({PathIn(Field::kRawPixelPath), view_.Text(Field::kWidth), view_.Text(Field::kHeight)}, folder_);
+    view_.SetStatus(StatusLabel::kAddHeader, StatusText(outcome));
   });
 }
 
 void TarvoForm::Button3Click() noexcept {
-  ReportFailures([this] { ChooseFile(StatusLabel::kLabel6, kBmpFilter, Field::kEdit4); });
+  ReportFailures([this] { ChooseFile(StatusLabel::kRemoveHeader, kBmpFilter, Field::kBmpPath); });
 }
 
 void TarvoForm::Button4Click() noexcept {
   ReportFailures([this] {
-    RemoveHeader({view_.Text(Field::kEdit4), view_.CheckBox1Checked(), view_.Text(Field::kEdit5),
-                  view_.Text(Field::kEdit6)},
-                 [this](std::string_view text) { view_.SetStatus(StatusLabel::kLabel6, text); });
+    const Outcome outcome = RemoveHeader({PathIn(Field::kBmpPath), view_.CheckBox1Checked(),
+                                          view_.Text(Field::kFindColour), view_.Text(Field::kReplacementColour)},
+                                         folder_);
+    view_.SetStatus(StatusLabel::kRemoveHeader, StatusText(outcome));
   });
 }
 
 void TarvoForm::Edit1Change() noexcept {
-  ReportFailures([this] { view_.SetStatus(StatusLabel::kLabel4, {}); });
+  ReportFailures([this] { view_.SetStatus(StatusLabel::kAddHeader, {}); });
 }
 
 void TarvoForm::Edit2Change() noexcept {
-  ReportFailures([this] { view_.SetStatus(StatusLabel::kLabel4, {}); });
+  ReportFailures([this] { view_.SetStatus(StatusLabel::kAddHeader, {}); });
 }
 
 void TarvoForm::Edit3Change() noexcept {
-  ReportFailures([this] { view_.SetStatus(StatusLabel::kLabel4, {}); });
+  ReportFailures([this] { view_.SetStatus(StatusLabel::kAddHeader, {}); });
 }
 
 void TarvoForm::Edit4Change() noexcept {
-  ReportFailures([this] { view_.SetStatus(StatusLabel::kLabel6, {}); });
+  ReportFailures([this] { view_.SetStatus(StatusLabel::kRemoveHeader, {}); });
 }
 
 void TarvoForm::Edit5Change() noexcept {
-  ReportFailures([this] { view_.SetStatus(StatusLabel::kLabel6, {}); });
+  ReportFailures([this] { view_.SetStatus(StatusLabel::kRemoveHeader, {}); });
 }
 
 void TarvoForm::Edit6Change() noexcept {
-  ReportFailures([this] { view_.SetStatus(StatusLabel::kLabel6, {}); });
+  ReportFailures([this] { view_.SetStatus(StatusLabel::kRemoveHeader, {}); });
 }
 
 void TarvoForm::CheckBox1Click() noexcept {
-  ReportFailures([this] { view_.SetStatus(StatusLabel::kLabel6, {}); });
+  ReportFailures([this] { view_.SetStatus(StatusLabel::kRemoveHeader, {}); });
 }
 
 void TarvoForm::GroupBox1DropFile(std::string_view path) noexcept {
-  ReportFailures([this, path] { TakeDroppedFile(path, Field::kEdit1); });
+  ReportFailures([this, path] { TakeChoice(ResolvePath(folder_, path), Field::kRawPixelPath); });
 }
 
 void TarvoForm::GroupBox2DropFile(std::string_view path) noexcept {
-  ReportFailures([this, path] { TakeDroppedFile(path, Field::kEdit4); });
+  ReportFailures([this, path] { TakeChoice(ResolvePath(folder_, path), Field::kBmpPath); });
+}
+
+void TarvoForm::OpenFiles(const std::vector<std::string>& paths) noexcept {
+  ReportFailures([this, &paths] {
+    const std::string startFolder = folder_;  // each argument is relative to where the program started
+    for (const std::string& path : paths) {
+      if (const std::optional<Field> field = FieldForExtension(path)) TakeChoice(ResolvePath(startFolder, path), *field);
+    }
+  });
 }
 
 }  // namespace tarvo::form

@@ -1,11 +1,11 @@
 // The window's one open-file dialog: the system's common dialog
 // (GetOpenFileNameW), shared by both file-choosing buttons. It remembers the
-// path confirmed last and the type-list entry chosen last, and a confirmed
-// choice makes the chosen file's folder the current directory.
+// type-list entry chosen last; the form keeps the rest.
 #pragma once
 
 #include <windows.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,17 +18,10 @@ class CommonOpenDialog final : public form::OpenFileDialog {
   // The window that owns the dialog while it is open.
   void SetOwner(HWND owner) { owner_ = owner; }
 
-  void SetFilter(std::string_view filter) override;
-  bool Execute() override;
-  std::string FileName() const override;
-  bool Confirm(std::string_view path) override;
+  std::optional<std::string> Execute(std::string_view filter, std::string_view fileName) override;
 
  private:
-  bool Take(const std::wstring& path);
-
   HWND owner_ = nullptr;
-  std::wstring filter_;    // "description\0pattern\0...\0"
-  std::wstring fileName_;  // the full path confirmed last
   DWORD filterIndex_ = 1;  // the type-list entry chosen last, counted from 1
 };
 

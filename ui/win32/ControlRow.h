@@ -36,7 +36,18 @@ struct ControlRow {
   DropHandler dropHandler;        // run with a file dropped on it; nullptr: takes no drops
 };
 
-struct WindowSpec {
+struct FieldControl {
+  form::Field field;
+  int id;
+};
+
+struct StatusControl {
+  form::StatusLabel label;
+  int id;
+};
+
+// The window itself: its caption, client area and font.
+struct WindowRow {
   const wchar_t* caption;
   int clientWidth, clientHeight;  // pixels
   const wchar_t* fontFace;

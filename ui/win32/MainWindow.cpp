@@ -8,7 +8,8 @@
 #include <system_error>
 #include <vector>
 
-#include "WidePath.h"
+#include "texts/WideText.h"
+#include "form/Placement.h"
 #include "form/SongFont.h"
 
 namespace tarvo::win32 {
@@ -67,6 +68,13 @@ UniqueFont CreateWindowFont() {
   return first;
 }
 
+// The folder the program started in.
+std::string CurrentFolder() {
+  std::wstring folder(GetCurrentDirectoryW(0, nullptr), L'\0');
+  folder.resize(GetCurrentDirectoryW(static_cast<DWORD>(folder.size()), folder.data()));
+  return Utf8FromWide(folder);
+}
+
 std::size_t IndexOf(int id) {
   const auto* row = std::find_if(std::begin(kControls), std::end(kControls),
                                   [id](const ControlRow& control) { return control.id == id; });
@@ -103,15 +111,15 @@ WindowStyle StyleOf(const ControlRow& row) {
 }
 
 int FieldId(form::Field field) {
-  switch (field) {
-    case form::Field::kEdit1: return kEdit1;
-    case form::Field::kEdit2: return kEdit2;
-    case form::Field::kEdit3: return kEdit3;
-    case form::Field::kEdit4: return kEdit4;
-    case form::Field::kEdit5: return kEdit5;
-    case form::Field::kEdit6: return kEdit6;
-  }
-  return kEdit1;
+  return std::find_if(std::begin(kFieldControls), std::end(kFieldControls),
+                      [field](const FieldControl& control) { return control.field == field; })
+      ->id;
+}
+
+int StatusId(form::StatusLabel label) {
+  return std::find_if(std::begin(kStatusControls), std::end(kStatusControls),
+                      [label](const StatusControl& control) { return control.label == label; })
+      ->id;
 }
 
 std::wstring WindowText(HWND window) {
@@ -125,7 +133,7 @@ std::wstring WindowText(HWND window) {
 MainWindow::MainWindow(HINSTANCE instance)
     : instance_(instance),
       font_(CreateWindowFont()),
-      form_(static_cast<form::FormView&>(*this), dialog_, Utf8FromWide(ExecutableFileName())) {
+      form_(static_cast<form::FormView&>(*this), dialog_, Utf8FromWide(ExecutableFileName()), CurrentFolder()) {
   if (!font_) ThrowLastError("CreateFontW");
   WNDCLASSEXW windowClass{};
   windowClass.cbSize = sizeof windowClass;
@@ -144,9 +152,9 @@ MainWindow::MainWindow(HINSTANCE instance)
   if (!AdjustWindowRectEx(&outer, kWindowStyle, FALSE, kWindowExStyle)) ThrowLastError("AdjustWindowRectEx");
   const int width = outer.right - outer.left;
   const int height = outer.bottom - outer.top;
-  const int left = std::max(0, (GetSystemMetrics(SM_CXSCREEN) - width) / 2);
-  const int top = std::max(0, (GetSystemMetrics(SM_CYSCREEN) - height) / 2);
-  if (!CreateWindowExW(kWindowExStyle, kWindowClass, kWindow.caption, kWindowStyle, left, top, width, height,
+  const form::Point at =
+      form::WindowPosition({0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}, width, height);
+  if (!CreateWindowExW(kWindowExStyle, kWindowClass, kWindow.caption, kWindowStyle, at.x, at.y, width, height,
                        nullptr, nullptr, instance_, this)) {
     ThrowLastError("CreateWindowExW");
   }
@@ -357,7 +365,7 @@ bool MainWindow::CheckBox1Checked() const {
 // A status label is as wide as its text in the window's font, and as wide
 // as a space when empty.
 void MainWindow::SetStatus(form::StatusLabel label, std::string_view text) {
-  const int id = label == form::StatusLabel::kLabel4 ? kLabel4 : kLabel6;
+  const int id = StatusId(label);
   const HWND control = Control(id);
   const std::wstring wide = WideText(text);
   SetWindowTextW(control, wide.c_str());

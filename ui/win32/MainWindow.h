@@ -11,6 +11,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "CommonOpenDialog.h"
 #include "ControlTable.h"
@@ -33,6 +34,9 @@ class MainWindow final : private form::FormView {
   HWND Control(int id) const;
   // Shows the window, the focus in the first field.
   void Show(int showCommand);
+  // The files the program was started with, each into the group its
+  // extension names (form::TarvoForm::OpenFiles).
+  void OpenFiles(const std::vector<std::string>& paths) { form_.OpenFiles(paths); }
 
  private:
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

@@ -1,12 +1,29 @@
-// tarvo-bmp.exe: the window. Takes no command line and keeps no settings;
-// closing the window ends the program with exit code 0.
+// tarvo-bmp.exe [FILE...]: the window, with each FILE put into the group its
+// extension names (a file dropped on the program's icon, "Open with").
+// Keeps no settings; closing the window ends the program with exit code 0.
 #include <windows.h>
 #include <objbase.h>
 
 #include <exception>
+#include <string>
+#include <vector>
 
 #include "MainWindow.h"
-#include "WidePath.h"
+#include "texts/WideText.h"
+
+namespace {
+
+// The arguments after the program's own name, as UTF-8.
+std::vector<std::string> Arguments() {
+  int count = 0;
+  wchar_t** arguments = CommandLineToArgvW(GetCommandLineW(), &count);
+  std::vector<std::string> files;
+  for (int i = 1; arguments && i < count; ++i) files.push_back(tarvo::Utf8FromWide(arguments[i]));
+  LocalFree(arguments);
+  return files;
+}
+
+}  // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
   // The open-file dialog hosts the shell's folder view, which wants COM in
@@ -20,6 +37,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
   } comScope{SUCCEEDED(com)};
   try {
     tarvo::win32::MainWindow window(instance);
+    window.OpenFiles(Arguments());
     window.Show(showCommand);
     MSG message{};
     BOOL got;

@@ -40,6 +40,11 @@ EVENTS = {
 # limit, which is none in both windows.
 IGNORED = {"geometry", "maxLength", "autoDefault", "focusPolicy", "verticalScrollBarPolicy",
            "horizontalScrollBarPolicy", "tabChangesFocus", "acceptRichText", "textInteractionFlags"}
+# The form library names the edit fields and status labels by what they
+# hold; the form description by control.
+FORM_FIELDS = {"Edit1": "kRawPixelPath", "Edit2": "kWidth", "Edit3": "kHeight",
+               "Edit4": "kBmpPath", "Edit5": "kFindColour", "Edit6": "kReplacementColour"}
+STATUS_LABELS = {"Label4": "kAddHeader", "Label6": "kRemoveHeader"}
 FIRST_ID = 100  # clear of IDOK, IDCANCEL and the other dialog command ids
 POINTS_PER_INCH = 72
 DESIGN_DPI = 96
@@ -157,6 +162,11 @@ def read_form(path):
         if name not in names:
             raise FormError("tab stop %s names no control" % name)
 
+    for table, kind in ((FORM_FIELDS, "kEdit"), (STATUS_LABELS, "kLabel")):
+        for name in table:
+            if not any(c["name"] == name and c["kind"] == kind for c in controls):
+                raise FormError("the form library's %s is no %s in the form" % (name, kind))
+
     handlers = {}
     for connection in root.findall("connections/connection"):
         sender = connection.find("sender").text
@@ -217,7 +227,7 @@ def render(window, controls, tab_order, handlers, source):
         "",
         "namespace tarvo::win32 {",
         "",
-        "inline constexpr WindowSpec kWindow = {",
+        "inline constexpr WindowRow kWindow = {",
         "    %s," % wide_literal(window["caption"]),
         "    %d, %d,  // client area" % tuple(window["size"]),
         "    %s, %d,  // font face, height in pixels (negative: of the characters)"
@@ -251,6 +261,15 @@ def render(window, controls, tab_order, handlers, source):
             "     ControlEvent::%s, %s, %s}," % (
                 event, "&form::TarvoForm::" + handler if handler else "nullptr", drop),
         ]
+    lines += [
+        "};",
+        "",
+        "// The controls that show the form library's fields and status labels.",
+        "inline constexpr FieldControl kFieldControls[] = {",
+    ]
+    lines += ["    {form::Field::%s, k%s}," % (field, name) for name, field in FORM_FIELDS.items()]
+    lines += ["};", "inline constexpr StatusControl kStatusControls[] = {"]
+    lines += ["    {form::StatusLabel::%s, k%s}," % (label, name) for name, label in STATUS_LABELS.items()]
     lines += ["};", "", "}  // namespace tarvo::win32", ""]
     return "\n".join(lines)
 

@@ -5,20 +5,29 @@
 namespace tarvo::testing {
 namespace {
 
+// The controls by their names in the form description, as the log shows them.
 const char* Name(form::Field field) {
-  static const char* const names[] = {"Edit1", "Edit2", "Edit3", "Edit4", "Edit5", "Edit6"};
-  return names[static_cast<int>(field)];
+  switch (field) {
+    case form::Field::kRawPixelPath: return "Edit1";
+    case form::Field::kWidth: return "Edit2";
+    case form::Field::kHeight: return "Edit3";
+    case form::Field::kBmpPath: return "Edit4";
+    case form::Field::kFindColour: return "Edit5";
+    case form::Field::kReplacementColour: return "Edit6";
+  }
+  return "?";
 }
 
-const char* Name(form::StatusLabel label) { return label == form::StatusLabel::kLabel4 ? "Label4" : "Label6"; }
+const char* Name(form::StatusLabel label) { return label == form::StatusLabel::kAddHeader ? "Label4" : "Label6"; }
 
 }  // namespace
 
 FakeView::FakeView(Log& log)
     : log_(log),
-      texts_{{form::Field::kEdit1, ""},     {form::Field::kEdit2, "293"},    {form::Field::kEdit3, "60"},
-             {form::Field::kEdit4, ""},     {form::Field::kEdit5, "FEFEFE"}, {form::Field::kEdit6, "FF00FF"}},
-      statuses_{{form::StatusLabel::kLabel4, ""}, {form::StatusLabel::kLabel6, ""}} {}
+      texts_{{form::Field::kRawPixelPath, ""}, {form::Field::kWidth, "293"},
+             {form::Field::kHeight, "60"},     {form::Field::kBmpPath, ""},
+             {form::Field::kFindColour, "FEFEFE"}, {form::Field::kReplacementColour, "FF00FF"}},
+      statuses_{{form::StatusLabel::kAddHeader, ""}, {form::StatusLabel::kRemoveHeader, ""}} {}
 
 void FakeView::SetText(form::Field field, std::string_view text) {
   log_.push_back(std::string(Name(field)) + " := " + std::string(text));
@@ -26,12 +35,12 @@ void FakeView::SetText(form::Field field, std::string_view text) {
   texts_[field] = text;
   if (!form_) return;
   switch (field) {
-    case form::Field::kEdit1: form_->Edit1Change(); break;
-    case form::Field::kEdit2: form_->Edit2Change(); break;
-    case form::Field::kEdit3: form_->Edit3Change(); break;
-    case form::Field::kEdit4: form_->Edit4Change(); break;
-    case form::Field::kEdit5: form_->Edit5Change(); break;
-    case form::Field::kEdit6: form_->Edit6Change(); break;
+    case form::Field::kRawPixelPath: form_->Edit1Change(); break;
+    case form::Field::kWidth: form_->Edit2Change(); break;
+    case form::Field::kHeight: form_->Edit3Change(); break;
+    case form::Field::kBmpPath: form_->Edit4Change(); break;
+    case form::Field::kFindColour: form_->Edit5Change(); break;
+    case form::Field::kReplacementColour: form_->Edit6Change(); break;
   }
 }
 
@@ -44,8 +53,8 @@ void FakeView::ShowErrorBox(std::string_view caption, std::string_view text) {
   log_.push_back("box [" + std::string(caption) + "] " + std::string(text));
 }
 
-bool FakeDialog::Execute() {
-  log_.push_back("execute with " + fileName_);
+std::optional<std::string> FakeDialog::Execute(std::string_view filter, std::string_view fileName) {
+  log_.push_back("execute " + std::string(filter) + " with " + std::string(fileName));
   if (throwCode) {
     const int code = *throwCode;
     throwCode.reset();
@@ -55,16 +64,7 @@ bool FakeDialog::Execute() {
   if (answers_.empty()) throw std::logic_error("the test expected no dialog");
   const std::optional<std::string> answer = answers_.front();
   answers_.pop_front();
-  if (!answer) return false;
-  fileName_ = *answer;
-  return true;
-}
-
-bool FakeDialog::Confirm(std::string_view path) {
-  log_.push_back("confirm " + std::string(path));
-  if (refused.count(std::string(path))) return false;
-  fileName_ = path;
-  return true;
+  return answer;
 }
 
 }  // namespace tarvo::testing

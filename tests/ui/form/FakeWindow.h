@@ -6,7 +6,6 @@
 #include <deque>
 #include <map>
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,20 +49,14 @@ class FakeDialog : public form::OpenFileDialog {
 
   // What the next Execute does: confirm this path, or cancel (nullopt).
   void WillAnswer(std::optional<std::string> path) { answers_.push_back(std::move(path)); }
-  // Paths that Confirm refuses, as a dialog would refuse a folder.
-  std::set<std::string> refused;
   // Thrown by the next Execute instead of answering.
   std::optional<int> throwCode;
 
-  void SetFilter(std::string_view filter) override { log_.push_back("filter " + std::string(filter)); }
-  bool Execute() override;
-  std::string FileName() const override { return fileName_; }
-  bool Confirm(std::string_view path) override;
+  std::optional<std::string> Execute(std::string_view filter, std::string_view fileName) override;
 
  private:
   Log& log_;
   std::deque<std::optional<std::string>> answers_;
-  std::string fileName_;
 };
 
 }  // namespace tarvo::testing

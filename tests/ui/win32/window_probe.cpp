@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "ControlTable.h"
-#include "WidePath.h"
+#include "texts/WideText.h"
 
 namespace {
 

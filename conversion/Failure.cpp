@@ -1,0 +1,32 @@
+#include "tarvo/Failure.h"
+
+namespace tarvo {
+namespace {
+
+std::string Describe(FailureKind kind, int code) {
+  switch (kind) {
+    case FailureKind::kIo: return "I/O failure " + std::to_string(code);
+    case FailureKind::kNotAnInteger: return "not an integer";
+    case FailureKind::kRefused: return "refused " + std::to_string(code);
+  }
+  return "failure";
+}
+
+}  // namespace
+
+Failure::Failure(FailureKind kind, int code, std::string_view subject, const BmpFacts& bmp)
+    : kind_(kind), code_(code), subject_(subject), bmp_(bmp), what_(Describe(kind, code)) {}
+
+Failure Failure::Io(int code) { return Failure(FailureKind::kIo, code, {}, {}); }
+
+Failure Failure::NotAnInteger(std::string_view text) { return Failure(FailureKind::kNotAnInteger, 0, text, {}); }
+
+Failure Failure::Refused(Refusal refusal, std::string_view subject) {
+  return Failure(FailureKind::kRefused, static_cast<int>(refusal), subject, {});
+}
+
+Failure Failure::RefusedBmp(Refusal refusal, const BmpFacts& bmp) {
+  return Failure(FailureKind::kRefused, static_cast<int>(refusal), {}, bmp);
+}
+
+}  // namespace tarvo

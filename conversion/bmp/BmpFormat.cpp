@@ -1,0 +1,229 @@
+#include "bmp/BmpFormat.h"
+
+#include <algorithm>
+#include <bit>
+
+#include "bmp/BmpLayout.h"
+
+namespace tarvo {
+namespace {
+
+// Offsets in the file of the fields read (the information header starts at 14).
+constexpr std::size_t kFileSizeAt = 2;
+constexpr std::size_t kPixelOffsetAt = 10;
+constexpr std::size_t kInfoSizeAt = 14;
+constexpr std::size_t kWidthAt = 18;
+constexpr std::size_t kHeightAt = 22;
+constexpr std::size_t kPlanesAt = 26;
+constexpr std::size_t kBitsAt = 28;
+constexpr std::size_t kCompressionAt = 30;
+constexpr std::size_t kMasksInHeaderAt = 54;  // red, green, blue, alpha in 52+ byte headers
+constexpr std::size_t kMasksAfterHeaderAt = kInfoSizeAt + kInfoHeaderSize;
+constexpr std::size_t kFirstHeaderBytes = kInfoSizeAt + 4;
+
+constexpr std::uint32_t kAcceptedInfoSizes[] = {40, 52, 56, 108, 124};
+constexpr std::uint32_t kOs2InfoSizes[] = {12, 16, 64};
+constexpr std::uint16_t kAcceptedBits = 32;
+
+template <std::size_t N>
+bool OneOf(std::uint32_t value, const std::uint32_t (&values)[N]) {
+  return std::find(std::begin(values), std::end(values), value) != std::end(values);
+}
+
+// The little-endian number of `Field`'s width at `at`.
+template <typename Field>
+Field Read(std::string_view bytes, std::size_t at) {
+  std::uint32_t value = 0;
+  for (std::size_t i = 0; i < sizeof(Field); ++i) {
+    value |= std::uint32_t{static_cast<unsigned char>(bytes[at + i])} << (8 * i);
+  }
+  return static_cast<Field>(value);
+}
+
+bool UsesMasks(std::uint32_t compression) {
+  return compression == compression::kBitfields || compression == compression::kAlphaBitfields;
+}
+
+// How many mask bytes follow a 40-byte information header.
+std::size_t MaskBytesAfter(std::uint32_t infoSize, std::uint32_t compression) {
+  if (infoSize != kInfoHeaderSize) return 0;
+  if (compression == compression::kBitfields) return 12;
+  if (compression == compression::kAlphaBitfields) return 16;
+  return 0;
+}
+
+// How many masks the header gives: red, green, blue, and alpha where there is room for it.
+std::size_t MaskCount(const BmpFacts& facts) {
+  if (facts.masksAfterHeader) return facts.compression == compression::kAlphaBitfields ? 4 : 3;
+  return facts.infoHeaderSize >= 56 ? 4 : 3;
+}
+
+// The header's fields, each read when the file has all of the part it
+// belongs to: the file header, the information header, the masks.
+BmpFormat ReadFields(std::string_view header, std::optional<std::uint64_t> fileSize) {
+  BmpFormat format;
+  format.fileSize = fileSize;
+  if (header.size() < kFirstHeaderBytes) return format;
+  format.fileSizeField = Read<std::uint32_t>(header, kFileSizeAt);
+  format.pixelOffset = Read<std::uint32_t>(header, kPixelOffsetAt);
+  format.infoHeaderSize = Read<std::uint32_t>(header, kInfoSizeAt);
+  if (!OneOf(format.infoHeaderSize, kAcceptedInfoSizes) || header.size() < kInfoSizeAt + format.infoHeaderSize) {
+    return format;
+  }
+  format.width = Read<std::int32_t>(header, kWidthAt);
+  format.height = Read<std::int32_t>(header, kHeightAt);
+  format.planes = Read<std::uint16_t>(header, kPlanesAt);
+  format.bitsPerPixel = Read<std::uint16_t>(header, kBitsAt);
+  format.compression = Read<std::uint32_t>(header, kCompressionAt);
+  const std::size_t maskBytes = MaskBytesAfter(format.infoHeaderSize, format.compression);
+  format.masksAfterHeader = maskBytes > 0;
+  format.headerBytes = kInfoSizeAt + format.infoHeaderSize + maskBytes;
+  if (UsesMasks(format.compression) && header.size() >= format.headerBytes) {
+    const std::size_t at = format.masksAfterHeader ? kMasksAfterHeaderAt : kMasksInHeaderAt;
+    std::array<std::uint32_t, 4> masks{};
+    for (std::size_t i = 0; i < MaskCount(format); ++i) masks[i] = Read<std::uint32_t>(header, at + 4 * i);
+    format.masks = masks;
+  }
+  return format;
+}
+
+// The byte of a 32-bit little-endian pixel that a whole-byte mask covers.
+std::optional<std::uint8_t> MaskByte(std::uint32_t mask) {
+  for (std::uint8_t i = 0; i < 4; ++i) {
+    if (mask == 0xFFu << (8 * i)) return i;
+  }
+  return std::nullopt;
+}
+
+// Which stored byte holds blue, green, red and the fourth byte of a raw
+// pixel: each colour mask must cover a whole byte of its own, and so must
+// the alpha mask where there is one; without one, the fourth byte is the
+// byte no colour mask covers. Nothing when the masks are otherwise.
+std::optional<std::array<std::uint8_t, 4>> SourceBytes(const std::array<std::uint32_t, 4>& masks) {
+  const auto [red, green, blue, alpha] = masks;
+  const std::uint32_t rawOrder[] = {blue, green, red, alpha};
+  std::array<std::uint8_t, 4> source{};
+  unsigned taken = 0;  // bit i: stored byte i holds a channel
+  for (std::size_t raw = 0; raw < 4; ++raw) {
+    if (raw == 3 && alpha == 0) {
+      source[raw] = static_cast<std::uint8_t>(std::countr_one(taken));
+      break;
+    }
+    const std::optional<std::uint8_t> byte = MaskByte(rawOrder[raw]);
+    if (!byte || (taken & (1u << *byte)) != 0) return std::nullopt;
+    taken |= 1u << *byte;
+    source[raw] = *byte;
+  }
+  return source;
+}
+
+// Whether the 54 bytes in front are exactly what add header writes for a
+// picture of their own width and height, 0 and negative sizes included.
+std::optional<std::uint64_t> AddHeaderPixelBytes(std::string_view header) {
+  if (header.size() < kHeaderSize) return std::nullopt;
+  const auto width = Read<std::int32_t>(header, kWidthAt);
+  const auto storedHeight = Read<std::int32_t>(header, kHeightAt);
+  const std::int64_t pixels = std::int64_t{width} * -std::int64_t{storedHeight};
+  if (pixels < 0 || static_cast<std::uint64_t>(pixels) * kBytesPerPixel > kMaxPixelBytes) return std::nullopt;
+  const std::uint64_t pixelBytes = static_cast<std::uint64_t>(pixels) * kBytesPerPixel;
+  const auto enteredHeight = static_cast<std::int32_t>(0u - static_cast<std::uint32_t>(storedHeight));
+  if (header.substr(0, kHeaderSize) != BmpHeader(width, enteredHeight, static_cast<std::uint32_t>(pixelBytes))) {
+    return std::nullopt;
+  }
+  return pixelBytes;
+}
+
+std::uint64_t RowCount(std::int32_t height) {
+  return height > 0 ? static_cast<std::uint64_t>(height) : 0 - static_cast<std::uint64_t>(std::int64_t{height});
+}
+
+// Fills in how the pixels are read, for a header the checks let through.
+void Plan(BmpFormat& format, std::optional<std::uint64_t> asWrittenBytes) {
+  if (asWrittenBytes) {
+    format.verdict = BmpFormat::Verdict::kAsWritten;
+    format.rowBytes = *asWrittenBytes;
+    format.rows = *asWrittenBytes > 0 ? 1 : 0;
+  } else {
+    format.verdict = BmpFormat::Verdict::kConverted;
+    format.bottomUp = format.height > 0;
+    format.rowBytes = std::uint64_t{static_cast<std::uint32_t>(format.width)} * kBytesPerPixel;
+    format.rows = RowCount(format.height);
+    if (format.masks) format.sourceByte = *SourceBytes(*format.masks);
+  }
+  format.pixelBytes = format.PixelBytes();
+}
+
+// What a check looks at: the header's bytes and fields, and whether its
+// first 54 bytes are add header's own layout (which is cut as it stands, so
+// the checks of other layouts do not apply).
+struct Header {
+  std::string_view bytes;
+  const BmpFormat& format;
+  bool asWritten;
+};
+
+struct Check {
+  Refusal refusal;  // given when `fails` holds
+  bool (*fails)(const Header&);
+};
+
+// The header's checks, in the order they apply: the first that fails
+// refuses the file. Each may rely on every check above it having passed.
+constexpr Check kChecks[] = {
+    {Refusal::kEmptyFile, [](const Header& h) { return h.bytes.empty(); }},
+    {Refusal::kNotBmp, [](const Header& h) { return h.bytes.substr(0, 2) != "BM"; }},
+    {Refusal::kHeaderTruncated, [](const Header& h) { return h.bytes.size() < kFirstHeaderBytes; }},
+    {Refusal::kOs2Header, [](const Header& h) { return OneOf(h.format.infoHeaderSize, kOs2InfoSizes); }},
+    {Refusal::kUnknownHeaderSize, [](const Header& h) { return !OneOf(h.format.infoHeaderSize, kAcceptedInfoSizes); }},
+    {Refusal::kHeaderTruncated,
+     [](const Header& h) { return h.bytes.size() < kInfoSizeAt + h.format.infoHeaderSize; }},
+    {Refusal::kPlanes, [](const Header& h) { return !h.asWritten && h.format.planes != 1; }},
+    {Refusal::kEmbeddedImage,
+     [](const Header& h) {
+       return !h.asWritten &&
+              (h.format.compression == compression::kJpeg || h.format.compression == compression::kPng);
+     }},
+    {Refusal::kBitsPerPixel, [](const Header& h) { return !h.asWritten && h.format.bitsPerPixel != kAcceptedBits; }},
+    {Refusal::kCompressed,
+     [](const Header& h) {
+       return !h.asWritten && h.format.compression != compression::kRgb && !UsesMasks(h.format.compression);
+     }},
+    {Refusal::kMasksTruncated, [](const Header& h) { return !h.asWritten && h.bytes.size() < h.format.headerBytes; }},
+    {Refusal::kMasksNotWholeBytes,
+     [](const Header& h) { return !h.asWritten && h.format.masks && !SourceBytes(*h.format.masks); }},
+    {Refusal::kNoPicture, [](const Header& h) { return !h.asWritten && (h.format.width <= 0 || h.format.height == 0); }},
+    {Refusal::kPixelsInsideHeader,
+     [](const Header& h) { return !h.asWritten && h.format.pixelOffset < h.format.headerBytes; }},
+};
+
+}  // namespace
+
+std::size_t BmpHeaderBytesNeeded(std::string_view prefix) {
+  if (prefix.size() < kFirstHeaderBytes || prefix.substr(0, 2) != "BM") return kFirstHeaderBytes;
+  const auto infoSize = Read<std::uint32_t>(prefix, kInfoSizeAt);
+  if (!OneOf(infoSize, kAcceptedInfoSizes)) return kFirstHeaderBytes;  // refused on what is there
+  const std::size_t header = kInfoSizeAt + infoSize;
+  if (prefix.size() < header) return header;
+  return header + MaskBytesAfter(infoSize, Read<std::uint32_t>(prefix, kCompressionAt));
+}
+
+BmpFormat DescribeBmp(std::string_view header, std::optional<std::uint64_t> fileSize) {
+  BmpFormat format = ReadFields(header, fileSize);
+  const std::optional<std::uint64_t> asWrittenBytes = AddHeaderPixelBytes(header);
+  const Header view{header, format, asWrittenBytes.has_value()};
+  for (const Check& check : kChecks) {
+    if (check.fails(view)) {
+      format.refusal = check.refusal;
+      return format;
+    }
+  }
+  Plan(format, asWrittenBytes);
+  // The pixels must be there, where the size of the file is known.
+  if (fileSize && *fileSize < std::uint64_t{format.pixelOffset} + format.PixelBytes()) {
+    format.verdict = BmpFormat::Verdict::kRefused;
+    format.refusal = Refusal::kPixelsTruncated;
+  }
+  return format;
+}
+
+}  // namespace tarvo

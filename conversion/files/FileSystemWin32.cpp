@@ -1,0 +1,115 @@
+#include <windows.h>
+
+#include "tarvo/Failure.h"
+#include "files/FileSystem.h"
+#include "files/WidePath.h"
+#include "files/Win32Error.h"
+#include "tarvo/Paths.h"
+
+namespace tarvo {
+namespace {
+
+// The longest path the system takes, in UTF-16 units with the terminator
+// (where long paths are enabled; shorter ones fail when opened, with the
+// system's own code).
+constexpr std::size_t kMaxPathUnits = 32768;
+
+// What CreateFileW with CREATE_ALWAYS refuses with code 5 at an existing name.
+constexpr DWORD kProtectedAttributes =
+    FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+
+class Handle {
+ public:
+  explicit Handle(HANDLE handle) : handle_(handle) {}
+  ~Handle() {
+    if (valid()) ::CloseHandle(handle_);
+  }
+  Handle(const Handle&) = delete;
+  Handle& operator=(const Handle&) = delete;
+  bool valid() const { return handle_ != INVALID_HANDLE_VALUE; }
+  HANDLE get() const { return handle_; }
+
+ private:
+  HANDLE handle_;
+};
+
+}  // namespace
+
+std::optional<FileIdentity> IdentityOfPath(const std::string& path) {
+  if (path.empty()) return std::nullopt;
+  std::wstring wide;
+  try {
+    wide = WidePath(path);
+  } catch (const Failure&) {
+    return std::nullopt;  // a name no file can have designates no file
+  }
+  // No access asked, so neither sharing nor permissions stand in the way;
+  // backup semantics let it open a folder too.
+  const Handle file(::CreateFileW(wide.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                  nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (!file.valid() || !::GetFileInformationByHandle(file.get(), &info)) return std::nullopt;
+  return FileIdentity{info.dwVolumeSerialNumber,
+                      (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow};
+}
+
+// A link at the name is not followed: the finished output replaces the link
+// itself (making one takes a privilege most users lack). Windows has no
+// permission bits to carry over; the new file takes its folder's inherited
+// access rights.
+OutputTarget InspectOutput(const std::string& path) {
+  OutputTarget target;
+  target.path = path;
+  const std::wstring wide = WidePath(path);
+  const DWORD attributes = ::GetFileAttributesW(wide.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    const DWORD error = ::GetLastError();
+    // a missing folder shows when the file is made
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return target;
+    ThrowLastError();
+  }
+  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 || (attributes & kProtectedAttributes) != 0) {
+    throw Failure::Io(ERROR_ACCESS_DENIED);
+  }
+  // Whether the user may write the file, asked the way writing it would ask
+  // (access rights, a program holding it without sharing), without changing it.
+  const Handle file(::CreateFileW(wide.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file.valid()) ThrowLastError();
+  target.kind = ::GetFileType(file.get()) == FILE_TYPE_DISK ? OutputTarget::Kind::kRegular
+                                                           : OutputTarget::Kind::kStream;
+  return target;
+}
+
+void MoveOver(const std::string& from, const std::string& to) {
+  const std::wstring wideFrom = WidePath(from);
+  const std::wstring wideTo = WidePath(to);
+  if (!::MoveFileExW(wideFrom.c_str(), wideTo.c_str(), MOVEFILE_REPLACE_EXISTING)) ThrowLastError();
+}
+
+void RemoveQuietly(const std::string& path) noexcept {
+  try {
+    ::DeleteFileW(WidePath(path).c_str());
+  } catch (...) {
+    // a name that cannot be converted was never created
+  }
+}
+
+bool NamesFolder(const std::string& path) {
+  try {
+    const DWORD attributes = ::GetFileAttributesW(WidePath(path).c_str());
+    return !path.empty() && attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  } catch (const Failure&) {
+    return false;  // a name no file can have names no folder
+  }
+}
+
+bool PathFits(std::string_view path) {
+  try {
+    return WidePath(path).size() < kMaxPathUnits;
+  } catch (const Failure&) {
+    return false;
+  }
+}
+
+}  // namespace tarvo

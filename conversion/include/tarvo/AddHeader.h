@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "tarvo/Outcome.h"
+
+namespace tarvo {
+
+// The texts add header works from, exactly as the user typed them.
+struct AddHeaderFields {
+  std::string path;    // the raw pixel file
+  std::string width;   // parsed as an integer, in pixels
+  std::string height;  // parsed as an integer, in pixels
+};
+
+// The most pixel bytes a BMP file holds: its 32-bit size field counts the
+// 54-byte header and the 2-byte trailer too. Larger pictures are refused.
+inline constexpr std::uint64_t kMaxPictureBytes = 0xFFFF'FFFF - 54 - 2;
+
+// Writes the raw pixel file at `fields.path` as a 32-bit BMP named by the
+// output-name rule ("bmp") in `outputFolder` (empty: the current directory).
+// A size other than width x height x 4 writes nothing and gives
+// kSizeMismatch; success gives kHeaderAdded. Failures throw Failure after
+// closing the files opened, and leave the output name as it was.
+Outcome AddHeader(const AddHeaderFields& fields, std::string_view outputFolder = {});
+
+}  // namespace tarvo
