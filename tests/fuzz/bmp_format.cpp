@@ -16,6 +16,7 @@
 #include <string_view>
 
 #include "bmp/BmpFormat.h"
+#include "texts/FailureText.h"
 
 namespace {
 
@@ -151,9 +152,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::optional<Plan> expected = Model(file, fileSize);
   if (format.verdict == tarvo::BmpFormat::Verdict::kRefused) {
     if (expected) std::abort();  // refused a file the model reads
-    // A reason that ends in a letter gets its period where it is shown.
-    const char last = format.refusal.empty() ? '\0' : format.refusal.back();
+    // Words of its own, ending in a letter, which gets its period where it is shown.
+    const std::string reason = tarvo::FailureMessage(tarvo::Failure::RefusedBmp(format.refusal, format));
+    const char last = reason.empty() ? '\0' : reason.back();
     if (!((last >= 'a' && last <= 'z') || (last >= 'A' && last <= 'Z'))) std::abort();
+    if (reason.rfind("Refused (", 0) == 0) std::abort();
     return 0;
   }
   if (!expected) std::abort();  // accepted a file the model refuses

@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "Errors.h"
 #include "HexToBytes.h"
+#include "tarvo/Failure.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ int Nibble(char c) {
 
 struct Expected {
   std::string bytes;
-  std::string error;  // empty: no error
+  std::string error;  // the first bad pair with its "$"; empty: no error
 };
 
 Expected Model(const std::string& text) {
@@ -29,7 +29,7 @@ Expected Model(const std::string& text) {
     const int high = Nibble(text[at]);
     const int low = Nibble(text[at + 1]);
     if (high < 0 || low < 0) {
-      expected.error = "'$" + text.substr(at, 2) + "' is not a valid integer value";
+      expected.error = "$" + text.substr(at, 2);
       return expected;
     }
     expected.bytes += static_cast<char>(high * 16 + low);
@@ -44,9 +44,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const Expected expected = Model(text);
   try {
     if (tarvo::HexToBytes(text) != expected.bytes || !expected.error.empty()) std::abort();
-  } catch (const tarvo::ConversionError& error) {
-    // what() is a C string: a pair with a zero byte in it shows up to there.
-    if (expected.error.empty() || error.what() != expected.error.substr(0, expected.error.find('\0'))) std::abort();
+  } catch (const tarvo::Failure& failure) {
+    if (expected.error.empty() || failure.kind() != tarvo::FailureKind::kNotAnInteger ||
+        failure.subject() != expected.error) {
+      std::abort();
+    }
   }
   return 0;
 }

@@ -1,7 +1,7 @@
 // Fuzzes ParseInteger against a reference model written another way: the
 // syntax as a regular expression, the range by counting significant digits.
 // Any text: either both accept with the same value, or both refuse, the
-// parser with ConversionError "'<text>' is not a valid integer value".
+// parser with a Failure that names the whole text.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "Errors.h"
 #include "IntegerParser.h"
+#include "tarvo/Failure.h"
 
 namespace {
 
@@ -51,11 +51,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   try {
     const std::int32_t value = tarvo::ParseInteger(text);
     if (!expected || *expected != value) std::abort();  // accepted what it must refuse, or misread
-  } catch (const tarvo::ConversionError& error) {
+  } catch (const tarvo::Failure& failure) {
     if (expected) std::abort();  // refused a number
-    // what() is a C string: a text with a zero byte in it shows up to there.
-    const std::string message = "'" + text + "' is not a valid integer value";
-    if (error.what() != message.substr(0, message.find('\0'))) std::abort();
+    if (failure.kind() != tarvo::FailureKind::kNotAnInteger || failure.subject() != text) std::abort();
   }
   return 0;
 }

@@ -3,16 +3,15 @@
 // picture's pixel bytes; with recolouring, the find colour is decoded at the
 // first pixel and the replacement at the first match, and every matching
 // pixel gets the replacement in its first three bytes. A failure leaves the
-// earlier file at the output name as it was, and nothing beside it.
+// earlier file at the output name as it was, and nothing beside it. The
+// files are in memory (MemoryFiles.h).
 //
 // Input: a flags byte (bit 0 recolour; bits 1 and 2 both set: stretch the
 // pixels over the first block boundary; bit 4, unless stretched: read the
-// file from a named pipe fed in chunks; bits 5 to 7: up to that many rows
+// file from a pipe that gives it in chunks; bits 5 to 7: up to that many rows
 // more), the lengths of the two colour texts, a signed offset from the block
 // size; with bit 4 a count byte (1 to 4 chunk sizes) and that many sizes (1
 // to 256 bytes, used in turn); the texts, then the pixels (whole ones).
-#include <sys/stat.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -21,12 +20,13 @@
 #include <string_view>
 #include <vector>
 
+#include "FuzzInput.h"
+#include "MemoryFiles.h"
 #include "bmp/BmpLayout.h"
-#include "ChunkedPipe.h"
-#include "Errors.h"
-#include "FuzzFiles.h"
-#include "tarvo/RemoveHeader.h"
 #include "files/TransferBlock.h"
+#include "tarvo/Failure.h"
+#include "tarvo/RemoveHeader.h"
+#include "texts/FailureText.h"
 
 namespace {
 
@@ -39,11 +39,11 @@ const std::string kEarlierOutput = "an earlier output";
 
 struct Expected {
   std::string output;  // on success
-  char failure = 0;    // 0 none, 'C' conversion error (message below), 'R' refused
-  std::string message;
+  char failure = 0;    // 0 none, 'C' not an integer (`text`, the pair with its "$"), 'R' refused
+  std::string text;
 };
 
-// One byte per pair of hex digits, or the parser's message for the first bad pair.
+// One byte per pair of hex digits, or the first bad pair with its "$".
 bool DecodeColour(const std::string& text, std::string& bytes, std::string& message) {
   const auto nibble = [](char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -53,7 +53,7 @@ bool DecodeColour(const std::string& text, std::string& bytes, std::string& mess
   };
   for (std::size_t at = 0; at + 1 < text.size(); at += 2) {
     if (nibble(text[at]) < 0 || nibble(text[at + 1]) < 0) {
-      message = "'$" + text.substr(at, 2) + "' is not a valid integer value";
+      message = "$" + text.substr(at, 2);
       return false;
     }
     bytes += static_cast<char>(nibble(text[at]) * 16 + nibble(text[at + 1]));
@@ -69,7 +69,7 @@ Expected Model(std::string pixels, bool recolour, const std::string& findText, c
     expected.output = pixels;
     return expected;
   }
-  if (!DecodeColour(findText, find, expected.message)) {
+  if (!DecodeColour(findText, find, expected.text)) {
     expected.failure = 'C';
     return expected;
   }
@@ -77,7 +77,7 @@ Expected Model(std::string pixels, bool recolour, const std::string& findText, c
   for (std::size_t i = 0; find.size() == 3 && i < wholePixels; ++i) {
     if (pixels.compare(i * kPixel, 3, find) != 0) continue;
     if (!decoded) {
-      if (!DecodeColour(replacementText, replacement, expected.message)) {
+      if (!DecodeColour(replacementText, replacement, expected.text)) {
         expected.failure = 'C';
         return expected;
       }
@@ -124,47 +124,48 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                        static_cast<std::uint32_t>(pixels.size())) +
       pixels + std::string(tarvo::kTrailerSize, '\0');
 
-  const std::string folder = ScratchFolder();
+  const std::string folder = "work";
   const std::string bmp = folder + "/in.bmp";
   const std::string raw = folder + "/in.bin";
-  RemoveFile(bmp);
+  tarvo::memory::Clear();
   if (pipe) {
-    if (::mkfifo(bmp.c_str(), 0600) != 0) std::abort();
+    tarvo::memory::PutPipe(bmp, contents, chunks);
   } else {
-    WriteFile(bmp, contents);
+    tarvo::memory::PutFile(bmp, contents);
   }
-  WriteFile(raw, kEarlierOutput);
+  tarvo::memory::PutFile(raw, kEarlierOutput);
 
   const Expected expected = Model(pixels, recolour, findText, replacementText);
-  std::string status;
+  bool converted = false;
   char failure = 0;
-  std::string message;
-  {
-    std::optional<tarvo::testing::PipeFeed> feed;
-    if (pipe) feed.emplace(bmp, contents, chunks);
-    try {
-      tarvo::RemoveHeader({bmp, recolour, findText, replacementText},
-                          [&status](std::string_view text) { status = text; }, folder);
-    } catch (const tarvo::ConversionError& error) {
+  std::string text;
+  try {
+    converted = tarvo::RemoveHeader({bmp, recolour, findText, replacementText}, folder) ==
+                tarvo::Outcome::kHeaderRemoved;
+  } catch (const tarvo::Failure& caught) {
+    if (caught.kind() == tarvo::FailureKind::kNotAnInteger) {
       failure = 'C';
-      message = error.what();
-    } catch (const tarvo::RefusedError& error) {
+      text = caught.subject();
+    } else if (caught.kind() == tarvo::FailureKind::kRefused &&
+               caught.refusal() == tarvo::Refusal::kReplacementTooShort) {
       failure = 'R';
-      message = std::string(error.what()).substr(0, 55);
+      if (tarvo::FailureMessage(caught).rfind("Replacement colour has fewer than six hexadecimal digits", 0) != 0) {
+        std::abort();
+      }
+    } else {
+      std::abort();
     }
-    // Every other exception escapes and ends the run as a finding.
-    if (feed && !feed->Finish().problem.empty()) std::abort();
   }
+  // Every other exception escapes and ends the run as a finding.
 
   if (failure != expected.failure) std::abort();
-  // what() is a C string: a colour text with a zero byte in it shows up to there.
-  if (failure == 'C' && message != expected.message.substr(0, expected.message.find('\0'))) std::abort();
-  if (failure == 'R' && message != "Replacement colour has fewer than six hexadecimal digit") std::abort();
-  if (failure == 0 && status != tarvo::kRemoveHeaderDoneText) std::abort();
-  if (failure != 0 && !status.empty()) std::abort();
+  if (failure == 'C' && text != expected.text) std::abort();
+  if (converted != (failure == 0)) std::abort();
   // A failure changes nothing at the output name.
-  if (ReadFile(raw) != (failure == 0 ? expected.output : kEarlierOutput)) std::abort();
-  if (!pipe && ReadFile(bmp) != contents) std::abort();  // the input is only read
-  if (Entries(folder) != std::vector<std::string>{"in.bin", "in.bmp"}) std::abort();  // nothing left beside them
+  if (tarvo::memory::FileAt(raw) != (failure == 0 ? expected.output : kEarlierOutput)) std::abort();
+  if (!pipe && tarvo::memory::FileAt(bmp) != contents) std::abort();  // the input is only read
+  // Nothing left beside them, and no file left open.
+  if (tarvo::memory::Paths() != std::vector<std::string>{raw, bmp}) std::abort();
+  if (tarvo::memory::OpenCount() != 0) std::abort();
   return 0;
 }

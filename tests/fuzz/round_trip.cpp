@@ -2,7 +2,8 @@
 // with a width and height that match its size, give a BMP whose header is
 // the one the format prescribes (built here field by field), and through
 // remove header give back exactly the same bytes. A height one too large
-// must give the size mismatch and create no output.
+// must give the size mismatch and create no output. The files are in memory
+// (MemoryFiles.h).
 //
 // Input: a flags byte (bits 0 and 1 both set: stretch the pixels over the
 // first block boundary; bit 2 negate width and height, bit 3 ask for the
@@ -17,11 +18,11 @@
 #include <string_view>
 #include <vector>
 
-#include "tarvo/AddHeader.h"
-#include "Errors.h"
-#include "FuzzFiles.h"
-#include "tarvo/RemoveHeader.h"
+#include "FuzzInput.h"
+#include "MemoryFiles.h"
 #include "files/TransferBlock.h"
+#include "tarvo/AddHeader.h"
+#include "tarvo/RemoveHeader.h"
 
 namespace {
 
@@ -98,29 +99,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string widthText = AsTyped(width, form);
   const std::string heightText = AsTyped(mismatch ? height + (height < 0 ? -1 : 1) : height, form);
 
-  const std::string folder = ScratchFolder();
+  const std::string folder = "work";
   const std::string raw = folder + "/pic.bin";
   const std::string bmp = folder + "/pic.bmp";
-  WriteFile(raw, pixels);
-  RemoveFile(bmp);
+  tarvo::memory::Clear();
+  tarvo::memory::PutFile(raw, pixels);
 
-  std::string status;
-  const auto keepStatus = [&status](std::string_view text) { status = text; };
-  tarvo::AddHeader({raw, widthText, heightText}, keepStatus, folder);  // any exception is a finding
+  // Any exception is a finding.
+  const tarvo::Outcome added = tarvo::AddHeader({raw, widthText, heightText}, folder);
   if (mismatch) {
-    if (status != tarvo::kSizeMismatchText || FileExists(bmp)) std::abort();
+    if (added != tarvo::Outcome::kSizeMismatch || tarvo::memory::FileAt(bmp)) std::abort();
     return 0;
   }
-  if (status != tarvo::kAddHeaderDoneText) std::abort();
-  const std::string written = ReadFile(bmp);
-  if (written != ExpectedHeader(width, height, static_cast<std::uint32_t>(pixels.size())) + pixels +
-                     std::string(2, '\0')) {
+  if (added != tarvo::Outcome::kHeaderAdded) std::abort();
+  if (tarvo::memory::FileAt(bmp) != ExpectedHeader(width, height, static_cast<std::uint32_t>(pixels.size())) +
+                                        pixels + std::string(2, '\0')) {
     std::abort();
   }
 
-  RemoveFile(raw);
-  status.clear();
-  tarvo::RemoveHeader({bmp, false, "", ""}, keepStatus, folder);
-  if (status != tarvo::kRemoveHeaderDoneText || ReadFile(raw) != pixels) std::abort();
+  tarvo::memory::PutFile(raw, "an earlier output");
+  if (tarvo::RemoveHeader({bmp, false, "", ""}, folder) != tarvo::Outcome::kHeaderRemoved ||
+      tarvo::memory::FileAt(raw) != pixels || tarvo::memory::OpenCount() != 0) {
+    std::abort();
+  }
   return 0;
 }

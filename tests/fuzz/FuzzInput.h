@@ -1,25 +1,11 @@
-// Files for the fuzz targets that run whole conversions: one scratch folder
-// per process, in $TARVO_FUZZ_SCRATCH or else in memory (/dev/shm) where
-// there is one, removed at exit.
+// Reading a fuzz input as the fields of a test case.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <vector>
 
 namespace tarvo::fuzz {
-
-// The scratch folder, made on first use.
-const std::string& ScratchFolder();
-
-void WriteFile(const std::string& path, const std::string& bytes);
-// The file's bytes; aborts when it cannot be read.
-std::string ReadFile(const std::string& path);
-bool FileExists(const std::string& path);
-void RemoveFile(const std::string& path);
-// The names in `folder`, sorted.
-std::vector<std::string> Entries(const std::string& folder);
 
 // `pattern` repeated and cut to `size` bytes (empty when the pattern is):
 // small fuzz inputs stretched over block boundaries.

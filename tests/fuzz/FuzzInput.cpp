@@ -1,0 +1,22 @@
+#include "FuzzInput.h"
+
+#include <algorithm>
+
+namespace tarvo::fuzz {
+
+std::string Stretch(const std::string& pattern, std::size_t size) {
+  if (pattern.empty()) return {};
+  std::string bytes;
+  bytes.reserve(size);
+  while (bytes.size() < size) bytes.append(pattern, 0, std::min(pattern.size(), size - bytes.size()));
+  return bytes;
+}
+
+std::string InputBytes::Take(std::size_t count) {
+  const std::size_t available = std::min(count, size_ - at_);
+  std::string bytes(reinterpret_cast<const char*>(data_ + at_), available);
+  at_ += available;
+  return bytes;
+}
+
+}  // namespace tarvo::fuzz
