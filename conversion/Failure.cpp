@@ -1,21 +1,9 @@
 #include "tarvo/Failure.h"
 
 namespace tarvo {
-namespace {
-
-std::string Describe(FailureKind kind, int code) {
-  switch (kind) {
-    case FailureKind::kIo: return "I/O failure " + std::to_string(code);
-    case FailureKind::kNotAnInteger: return "not an integer";
-    case FailureKind::kRefused: return "refused " + std::to_string(code);
-  }
-  return "failure";
-}
-
-}  // namespace
 
 Failure::Failure(FailureKind kind, int code, std::string_view subject, const BmpFacts& bmp)
-    : kind_(kind), code_(code), subject_(subject), bmp_(bmp), what_(Describe(kind, code)) {}
+    : kind_(kind), code_(code), subject_(subject), bmp_(bmp) {}
 
 Failure Failure::Io(int code) { return Failure(FailureKind::kIo, code, {}, {}); }
 

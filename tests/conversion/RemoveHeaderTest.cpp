@@ -31,14 +31,6 @@ std::string AsWritten(const std::string& pixels, const std::string& after = std:
          pixels + after;
 }
 
-// A picture with `count` pixels, every `every`-th of them FE FE FE with
-// varying fourth bytes, the others random.
-std::string MarkedPixels(std::size_t count, std::size_t every, std::uint32_t seed = 7) {
-  std::string pixels = SomeBytes(count * 4, seed);
-  for (std::size_t i = 0; i < count; i += every) pixels.replace(i * 4, 3, "\xFE\xFE\xFE");
-  return pixels;
-}
-
 std::string PictureWithMarkedPixels(std::size_t count, std::size_t every, std::uint32_t seed = 7) {
   return AsWritten(MarkedPixels(count, every, seed));
 }
@@ -57,7 +49,7 @@ class RemoveHeaderTest : public ::testing::Test {
   CurrentDirectory here{dir.path()};
 };
 
-TEST_F(RemoveHeaderTest, TheWorkedExampleGivesBackItsEightPixelBytes) {
+TEST_F(RemoveHeaderTest, TwoByOnePictureGivesBackItsEightPixelBytes) {
   const std::string pixels = Bytes({1, 2, 3, 4, 5, 6, 7, 8});
   ASSERT_EQ(Run(BmpHeader(2, 1, 8) + pixels + Bytes({0, 0})).statuses, Strings{kDone});
   EXPECT_EQ(Output(), pixels);

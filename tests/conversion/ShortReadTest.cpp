@@ -25,14 +25,10 @@ namespace {
 using namespace tarvo::testing;
 using Strings = std::vector<std::string>;
 
-// Two pixels in three FE FE FE (the default find colour) with varying fourth
+// Every other pixel FE FE FE (the default find colour) with varying fourth
 // bytes, the rest random: wherever a read ends, it likely cuts one to recolour.
 std::string Pixels(std::int32_t width, std::int32_t height) {
-  std::string pixels = SomeBytes(static_cast<std::size_t>(width) * height * kBytesPerPixel, 11);
-  for (std::size_t i = 0; i < pixels.size(); i += kBytesPerPixel) {
-    if (i / kBytesPerPixel % 3 != 2) pixels.replace(i, 3, "\xFE\xFE\xFE");
-  }
-  return pixels;
+  return MarkedPixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 2, 11);
 }
 
 // Where two byte strings first differ; their common length when one is the

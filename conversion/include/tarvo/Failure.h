@@ -56,8 +56,8 @@ class Failure : public std::exception {
   const std::string& subject() const noexcept { return subject_; }
   const BmpFacts& bmp() const noexcept { return bmp_; }
 
-  // A short technical description ("I/O failure 2"), not meant for users.
-  const char* what() const noexcept override { return what_.c_str(); }
+  // Only names the type: the front ends' text library words a failure.
+  const char* what() const noexcept override { return "tarvo::Failure"; }
 
  private:
   Failure(FailureKind kind, int code, std::string_view subject, const BmpFacts& bmp);
@@ -66,7 +66,6 @@ class Failure : public std::exception {
   int code_;
   std::string subject_;
   BmpFacts bmp_;
-  std::string what_;
 };
 
 }  // namespace tarvo
