@@ -1,7 +1,9 @@
 #include "CommandLine.h"
 
 #include <exception>
+#include <cstdint>
 #include <map>
+#include <optional>
 #include <ostream>
 #include <set>
 #include <string_view>
@@ -22,7 +24,8 @@ namespace {
 #define TARVO_SYNOPSIS                                                                        \
   "Usage:\n"                                                                                 \
   "  tarvo-bmp-cli add-header [--width TEXT] [--height TEXT] [--output-dir DIR] FILE...\n"   \
-  "  tarvo-bmp-cli remove-header [--recolour] [--find TEXT] [--replace TEXT] [--output-dir DIR] FILE...\n" \
+  "  tarvo-bmp-cli remove-header [--recolour] [--find TEXT] [--replace TEXT] [--fourth-byte HEX]\n" \
+  "                              [--output-dir DIR] FILE...\n"                              \
   "  tarvo-bmp-cli info FILE...\n"                                                            \
   "  tarvo-bmp-cli --help | --version\n"
 
@@ -32,13 +35,17 @@ constexpr std::string_view kUsage =
     "\n"
     "add-header     raw pixel file (4 bytes a pixel) -> 32-bit BMP named *.bmp\n"
     "               --width, --height  picture size in pixels (default 293 and 60)\n"
-    "remove-header  32-bit BMP -> raw pixel file named *.bin: rows top to bottom,\n"
-    "               blue, green, red, fourth byte; add header's own files give\n"
-    "               their pixel bytes back unchanged, the 32-bit files image\n"
-    "               editors save are converted, other files are refused\n"
+    "remove-header  BMP -> raw pixel file named *.bin: rows top to bottom, blue,\n"
+    "               green, red, fourth byte; add header's own files give their\n"
+    "               pixel bytes back unchanged; 32, 24, 16, 8, 4 and 1-bit files,\n"
+    "               run-length ones too, are decoded; other files are refused\n"
     "               --recolour         replace every pixel of the --find colour\n"
     "                                  (default FEFEFE) by --replace (default FF00FF),\n"
     "                                  hex pairs in blue, green, red order\n"
+    "               --fourth-byte HEX  the fourth byte (two hex digits) of every pixel\n"
+    "                                  of a picture that has none (24 bits and fewer,\n"
+    "                                  X8R8G8B8); without it such a picture takes the\n"
+    "                                  fourth bytes of the raw file it replaces\n"
     "--output-dir   create outputs in DIR instead of the current directory\n"
     "info           say what each FILE is and what the conversions would do with\n"
     "               it: a BMP file's header, layout and verdict; for any other\n"
@@ -59,7 +66,7 @@ const std::map<std::string, CommandOptions, std::less<>>& Commands() {
   static const std::map<std::string, CommandOptions, std::less<>> commands = {
       {"add-header", {{{"width", true}, {"height", true}, {"output-dir", true}}}},
       {"remove-header",
-       {{{"recolour", false}, {"find", true}, {"replace", true}, {"output-dir", true}}}},
+       {{{"recolour", false}, {"find", true}, {"replace", true}, {"fourth-byte", true}, {"output-dir", true}}}},
       {"info", {}},
   };
   return commands;
@@ -80,6 +87,21 @@ struct HelpRequested {};
 std::string ValueOr(const Invocation& call, std::string_view name, std::string_view fallback) {
   const auto found = call.values.find(name);
   return found == call.values.end() ? std::string(fallback) : found->second;
+}
+
+// The --fourth-byte value: two hexadecimal digits.
+std::optional<std::uint8_t> FourthByte(const Invocation& call) {
+  const auto found = call.values.find("fourth-byte");
+  if (found == call.values.end()) return std::nullopt;
+  const std::string& text = found->second;
+  const auto digit = [](char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+  };
+  if (text.size() != 2 || digit(text[0]) < 0 || digit(text[1]) < 0) return std::nullopt;
+  return static_cast<std::uint8_t>(digit(text[0]) * 16 + digit(text[1]));
 }
 
 Invocation Parse(const std::vector<std::string>& args) {
@@ -119,6 +141,9 @@ Invocation Parse(const std::vector<std::string>& args) {
     }
   }
   if (call.files.empty()) throw UsageError{"no FILE given"};
+  if (call.values.contains("fourth-byte") && !FourthByte(call)) {
+    throw UsageError{"option '--fourth-byte' takes two hexadecimal digits, such as FF"};
+  }
   return call;
 }
 
@@ -132,11 +157,11 @@ bool ConvertOne(const Invocation& call, const std::string& file, std::ostream& o
       outcome = AddHeader({file, ValueOr(call, "width", "293"), ValueOr(call, "height", "60")}, folder);
     } else {
       outcome = RemoveHeader({file, call.flags.contains("recolour"), ValueOr(call, "find", "FEFEFE"),
-                              ValueOr(call, "replace", "FF00FF")},
+                              ValueOr(call, "replace", "FF00FF"), FourthByte(call)},
                              folder);
     }
   } catch (...) {
-    err << file << ": " << CurrentExceptionText() << std::endl;
+    err << file << ": " << CurrentExceptionText(Audience::kCommandLine) << std::endl;
     return false;
   }
   const bool converted = outcome != Outcome::kSizeMismatch;

@@ -1,6 +1,7 @@
 #include "InfoCommand.h"
 
 #include <exception>
+#include <cstdio>
 #include <optional>
 #include <ostream>
 
@@ -41,7 +42,7 @@ std::string Masks(const BmpFacts& header) {
 // What remove header would do with the file, in a few words.
 std::string Verdict(const FileFacts& facts) {
   if (facts.verdict == FileFacts::Verdict::kRefused) {
-    return "cannot convert: " + ErrorBoxText(FailureMessage(*facts.refusal));
+    return "cannot convert: " + ErrorBoxText(FailureMessage(*facts.refusal, Audience::kCommandLine));
   }
   const BmpFacts& header = facts.header;
   const std::uint64_t end = std::uint64_t{header.pixelOffset} + header.pixelBytes;
@@ -53,11 +54,30 @@ std::string Verdict(const FileFacts& facts) {
   if (header.pixelOffset != kAddHeaderOffset) {
     changes.push_back(std::to_string(header.pixelOffset) + " header bytes skipped");
   }
-  if (facts.reordersChannels) changes.push_back("bytes of each pixel reordered to blue, green, red, alpha");
+  switch (facts.decoding) {
+    case FileFacts::Decoding::kAsStored: break;
+    case FileFacts::Decoding::kReordered: changes.push_back("bytes of each pixel reordered to blue, green, red, alpha"); break;
+    case FileFacts::Decoding::kWidened24: changes.push_back("3-byte pixels given a fourth byte"); break;
+    case FileFacts::Decoding::kBitfields16: changes.push_back("16-bit pixels widened to 8 bits a channel"); break;
+    case FileFacts::Decoding::kPalette: changes.push_back("palette indices looked up"); break;
+    case FileFacts::Decoding::kRunLength: changes.push_back("run-length palette indices expanded and looked up"); break;
+  }
   if (facts.size && *facts.size > end) changes.push_back(Bytes(*facts.size - end) + " after the pixels ignored");
   std::string text = "converts";
   for (std::size_t i = 0; i < changes.size(); ++i) text += (i == 0 ? " (" : ", ") + changes[i];
-  return text + (changes.empty() ? "" : ")") + ": " + Bytes(header.pixelBytes) + " of pixels";
+  return text + (changes.empty() ? "" : ")") + ": " + Bytes(header.rawBytes) + " of pixels";
+}
+
+// Where the raw pixels' fourth byte would come from.
+std::string FourthByte(const FileFacts& facts) {
+  switch (facts.fourthByte) {
+    case FileFacts::FourthByte::kCarried:
+      return facts.header.masks && (*facts.header.masks)[3] != 0 ? "the picture's alpha" : "as stored in each pixel";
+    case FileFacts::FourthByte::kFromExport: return "from the BIN file it replaces, " + facts.outputPath;
+    case FileFacts::FourthByte::kStored: return "as stored, the byte its masks leave out (nothing at " + facts.outputPath + " to take it from)";
+    case FileFacts::FourthByte::kMissing: return "none (nothing at " + facts.outputPath + " to take it from)";
+  }
+  return {};
 }
 
 void DescribeBmpFile(const FileFacts& facts, std::ostream& out) {
@@ -74,21 +94,34 @@ void DescribeBmpFile(const FileFacts& facts, std::ostream& out) {
     out << "  compression: " << CompressionName(format.compression);
     if (format.masks) out << ", masks " << Masks(format);
     out << "\n";
+    if (format.paletteColours > 0) out << "  palette: " << format.paletteColours << " colours\n";
     out << "  pixels: from offset " << format.pixelOffset << "\n";
   }
   if (size) {
     out << "  file size: " << Bytes(*size);
-    if (facts.verdict != FileFacts::Verdict::kRefused) {
+    if (facts.verdict != FileFacts::Verdict::kRefused && format.pixelBytes > 0) {
       const std::uint64_t end = std::uint64_t{format.pixelOffset} + format.pixelBytes;
       out << "; the header needs " << end;
       if (*size > end) out << ", so " << Bytes(*size - end) << " after the pixels";
     }
     out << "\n";
   }
+  if (facts.verdict != FileFacts::Verdict::kRefused || facts.fourthByte == FileFacts::FourthByte::kMissing) {
+    out << "  fourth byte: " << FourthByte(facts) << "\n";
+  }
   out << "  remove header: " << Verdict(facts) << "\n";
 }
 
-void DescribeRawFile(std::optional<std::uint64_t> size, std::ostream& out) {
+// What a raw file's fourth bytes are.
+std::string FourthBytes(const FileFacts& facts) {
+  char hex[3];
+  std::snprintf(hex, sizeof hex, "%02X", facts.onlyFourthByte);
+  if (*facts.fourthByteValues == 1) return std::string(hex) + " in every pixel";
+  return "varies: " + std::to_string(*facts.fourthByteValues) + " distinct values";
+}
+
+void DescribeRawFile(const FileFacts& facts, std::ostream& out) {
+  const std::optional<std::uint64_t>& size = facts.size;
   out << "  kind: not a BMP file";
   if (!size) {
     out << " (a pipe: its size is not known)\n";
@@ -103,6 +136,7 @@ void DescribeRawFile(std::optional<std::uint64_t> size, std::ostream& out) {
     return;
   }
   out << "  raw pixels: " << pixels << " of 4 bytes\n";
+  if (facts.fourthByteValues) out << "  fourth bytes: " << FourthBytes(facts) << "\n";
   if (pixels == 0) {
     out << "  add header: fits any picture of width 0 or height 0\n";
     return;
@@ -127,10 +161,10 @@ int RunInfo(const std::vector<std::string>& files, std::ostream& out, std::ostre
       if (facts.isBmp) {
         DescribeBmpFile(facts, out);
       } else {
-        DescribeRawFile(facts.size, out);
+        DescribeRawFile(facts, out);
       }
     } catch (...) {
-      err << file << ": " << CurrentExceptionText() << std::endl;
+      err << file << ": " << CurrentExceptionText(Audience::kCommandLine) << std::endl;
       allRead = false;
     }
   }

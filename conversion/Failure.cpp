@@ -17,4 +17,11 @@ Failure Failure::RefusedBmp(Refusal refusal, const BmpFacts& bmp) {
   return Failure(FailureKind::kRefused, static_cast<int>(refusal), {}, bmp);
 }
 
+Failure Failure::NoFourthByte(const BmpFacts& bmp, std::string_view outputPath,
+                              std::optional<std::uint64_t> sizeThere) {
+  Failure failure(FailureKind::kRefused, static_cast<int>(Refusal::kNoFourthByte), outputPath, bmp);
+  failure.size_ = sizeThere;
+  return failure;
+}
+
 }  // namespace tarvo

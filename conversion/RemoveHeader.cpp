@@ -2,11 +2,13 @@
 
 #include <optional>
 
+#include "FourthByte.h"
 #include "Recolour.h"
 #include "bmp/BmpFormat.h"
-#include "bmp/ChannelOrder.h"
 #include "bmp/HeaderBytes.h"
+#include "bmp/PixelDecoder.h"
 #include "bmp/PixelReader.h"
+#include "bmp/RunLengthReader.h"
 #include "files/FileObject.h"
 #include "files/OutputFile.h"
 #include "files/OutputName.h"
@@ -30,27 +32,71 @@ BmpFormat ReadFormat(FileObject& input, std::string& header) {
   return format;
 }
 
-// Moves the pixels into the raw layout: inside the system where they need no
-// change and the system copies faster, else block by block through the
-// reader, turned, reordered and recoloured as needed.
-void ConvertPixels(FileObject& input, const BmpFormat& format, std::uint64_t position,
+// Raw pixels at last: their fourth bytes set where they come from
+// elsewhere, recoloured if asked, and written.
+class RawPixelWriter {
+ public:
+  RawPixelWriter(FourthByte& fourth, Recolour* recolour, OutputFile& output, char* scratch)
+      : fourth_(fourth), recolour_(recolour), output_(output), scratch_(scratch) {}
+
+  void Write(char* raw, std::size_t bytes) {
+    if (fourth_.Fills()) fourth_.Fill(raw, bytes / 4, scratch_);
+    if (recolour_ != nullptr) recolour_->Apply(raw, bytes);
+    output_.BlockWrite(raw, bytes);
+  }
+
+ private:
+  FourthByte& fourth_;
+  Recolour* recolour_;
+  OutputFile& output_;
+  char* scratch_;
+};
+
+// Decodes pieces of rows from `source` into `block` and writes it whenever
+// the next piece would not fit.
+template <typename Source>
+void DecodeAll(Source& source, const PixelDecoder& decoder, char* block, RawPixelWriter& writer) {
+  std::size_t filled = 0;
+  for (StoredPixels piece; (piece = source.Next()).pixels > 0;) {
+    if (filled + piece.pixels * 4 > kTransferBlockSize) {
+      writer.Write(block, filled);
+      filled = 0;
+    }
+    decoder.Decode(piece.bytes, piece.pixels, block + filled);
+    filled += piece.pixels * 4;
+  }
+  if (filled > 0) writer.Write(block, filled);
+}
+
+// Moves the pixels into the raw layout. Pixels stored as raw pixels, top row
+// first, go inside the system where nothing changes them and the system
+// copies faster, else straight from the reads; all others are decoded.
+void ConvertPixels(FileObject& input, const BmpFormat& format, std::uint64_t position, FourthByte& fourth,
                    Recolour* recolour, OutputFile& output) {
-  const bool asStored = recolour == nullptr && !format.bottomUp && format.KeepsChannelOrder();
-  if (asStored && output.AppendsInSystemFrom(input)) {
+  const bool rawInFileOrder = format.KeepsPixelBytes() && !format.bottomUp;
+  if (rawInFileOrder && recolour == nullptr && !fourth.Fills() && output.AppendsInSystemFrom(input)) {
     if (const auto copied = output.AppendInSystem(input, format.pixelOffset, format.PixelBytes())) {
       if (*copied < format.PixelBytes()) ThrowTruncatedPixels(format, *copied);
       return;
     }
   }
-  // The block, and room for a block of rows read from the end before they
-  // are turned: both in one buffer, which fits one huge page.
-  const TransferBuffer buffers = MakeTransferBuffer(2 * kTransferBlockSize);
+  // The block of raw pixels, the stored pixels read, and the export's bytes:
+  // in one buffer, which fits two huge pages.
+  const TransferBuffer buffers = MakeTransferBuffer(3 * kTransferBlockSize);
   char* const block = buffers.get();
-  PixelReader pixels(input, format, position, block + kTransferBlockSize);
-  for (std::size_t got; (got = pixels.Next(block, kTransferBlockSize)) > 0;) {
-    if (!format.KeepsChannelOrder()) ToRawChannelOrder(block, got, format.sourceByte);
-    if (recolour != nullptr) recolour->Apply(block, got);
-    output.BlockWrite(block, got);
+  char* const stored = block + kTransferBlockSize;
+  RawPixelWriter writer(fourth, recolour, output, block + 2 * kTransferBlockSize);
+  const PixelDecoder decoder(format);
+  constexpr std::size_t kMostPixels = kTransferBlockSize / 4;
+  if (format.RunLength()) {
+    RunLengthReader indices(input, format, kMostPixels);
+    DecodeAll(indices, decoder, block, writer);
+  } else if (rawInFileOrder) {
+    PixelReader pixels(input, format, decoder, position, block, kTransferBlockSize, kMostPixels);
+    for (StoredPixels run; (run = pixels.NextRun()).pixels > 0;) writer.Write(block, run.pixels * 4);
+  } else {
+    PixelReader pixels(input, format, decoder, position, stored, kTransferBlockSize, kMostPixels);
+    DecodeAll(pixels, decoder, block, writer);
   }
 }
 
@@ -63,12 +109,13 @@ Outcome RemoveHeader(const RemoveHeaderFields& fields, std::string_view outputFo
   std::string header;
   const BmpFormat format = ReadFormat(input, header);
   RefuseOutputOverInput(input, outputPath);
+  FourthByte fourth(format, fields.fourthByte, outputPath);
   OutputFile output(outputPath);  // an unfinished output is discarded when a failure passes
   output.Create();
 
   std::optional<Recolour> recolour;
   if (fields.recolour) recolour.emplace(fields.findColour, fields.replacementColour);
-  ConvertPixels(input, format, header.size(), recolour ? &*recolour : nullptr, output);
+  ConvertPixels(input, format, header.size(), fourth, recolour ? &*recolour : nullptr, output);
 
   input.Close();
   output.Close();

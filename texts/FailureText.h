@@ -14,8 +14,11 @@ namespace tarvo {
 // "I/O error 32").
 std::string IoErrorMessage(int code);
 
+// Who shows a message: the command line can name its options.
+enum class Audience { kWindow, kCommandLine };
+
 // A failure's message, without the period the error box adds.
-std::string FailureMessage(const Failure& failure);
+std::string FailureMessage(const Failure& failure, Audience audience = Audience::kWindow);
 
 // The text a failure is shown with: the message, plus one "." when its last
 // byte sorts after "." (so "File not found" gets one, "Done." and "(x)" none).
@@ -24,6 +27,6 @@ std::string ErrorBoxText(std::string_view message);
 // The error box's text for the exception being handled; call it only inside
 // a catch block. Any other exception than a Failure (memory running out)
 // shows its own description.
-std::string CurrentExceptionText();
+std::string CurrentExceptionText(Audience audience = Audience::kWindow);
 
 }  // namespace tarvo

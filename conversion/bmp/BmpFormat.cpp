@@ -17,16 +17,27 @@ constexpr std::size_t kHeightAt = 22;
 constexpr std::size_t kPlanesAt = 26;
 constexpr std::size_t kBitsAt = 28;
 constexpr std::size_t kCompressionAt = 30;
+constexpr std::size_t kColoursUsedAt = 46;
 constexpr std::size_t kMasksInHeaderAt = 54;  // red, green, blue, alpha in 52+ byte headers
 constexpr std::size_t kMasksAfterHeaderAt = kInfoSizeAt + kInfoHeaderSize;
 constexpr std::size_t kFirstHeaderBytes = kInfoSizeAt + 4;
+// The OS/2 1.x header (BITMAPCOREHEADER): 16-bit width and height, rows
+// always bottom to top, no compression, palette entries of 3 bytes.
+constexpr std::uint32_t kCoreInfoSize = 12;
+constexpr std::size_t kCoreWidthAt = 18;
+constexpr std::size_t kCoreHeightAt = 20;
+constexpr std::size_t kCorePlanesAt = 22;
+constexpr std::size_t kCoreBitsAt = 24;
 
-constexpr std::uint32_t kAcceptedInfoSizes[] = {40, 52, 56, 108, 124};
-constexpr std::uint32_t kOs2InfoSizes[] = {12, 16, 64};
-constexpr std::uint16_t kAcceptedBits = 32;
+constexpr std::uint32_t kAcceptedInfoSizes[] = {kCoreInfoSize, 40, 52, 56, 108, 124};
+constexpr std::uint32_t kOs2InfoSizes[] = {16, 64};
+constexpr std::uint16_t kAcceptedBits[] = {1, 4, 8, 16, 24, 32};
+constexpr std::uint16_t kCoreBits[] = {1, 4, 8, 24};  // all that OS/2 1.x has
+// 16 bits without masks: 5 bits each of red, green and blue.
+constexpr std::array<std::uint32_t, 4> kMasks555 = {0x7C00, 0x03E0, 0x001F, 0};
 
-template <std::size_t N>
-bool OneOf(std::uint32_t value, const std::uint32_t (&values)[N]) {
+template <typename T, std::size_t N>
+bool OneOf(T value, const T (&values)[N]) {
   return std::find(std::begin(values), std::end(values), value) != std::end(values);
 }
 
@@ -44,6 +55,10 @@ bool UsesMasks(std::uint32_t compression) {
   return compression == compression::kBitfields || compression == compression::kAlphaBitfields;
 }
 
+bool RunLength(std::uint32_t compression) {
+  return compression == compression::kRle8 || compression == compression::kRle4;
+}
+
 // How many mask bytes follow a 40-byte information header.
 std::size_t MaskBytesAfter(std::uint32_t infoSize, std::uint32_t compression) {
   if (infoSize != kInfoHeaderSize) return 0;
@@ -58,8 +73,21 @@ std::size_t MaskCount(const BmpFacts& facts) {
   return facts.infoHeaderSize >= 56 ? 4 : 3;
 }
 
+std::size_t PaletteEntryBytes(std::uint32_t infoSize) { return infoSize == kCoreInfoSize ? 3 : 4; }
+
+// Where the palette ends: after as many colours as declared (all the bits
+// allow, when none or more are declared), or where the pixels begin if
+// that is sooner. Only pictures of palette indices have one.
+std::size_t PaletteEnd(const BmpFacts& facts) {
+  if (facts.bitsPerPixel == 0 || facts.bitsPerPixel > 8) return facts.headerBytes;
+  const std::size_t most = std::size_t{1} << facts.bitsPerPixel;
+  const std::size_t colours = facts.coloursUsed == 0 ? most : std::min<std::size_t>(facts.coloursUsed, most);
+  const std::size_t end = facts.headerBytes + colours * PaletteEntryBytes(facts.infoHeaderSize);
+  return facts.pixelOffset >= facts.headerBytes ? std::min<std::size_t>(end, facts.pixelOffset) : end;
+}
+
 // The header's fields, each read when the file has all of the part it
-// belongs to: the file header, the information header, the masks.
+// belongs to: the file header, the information header, the masks, the palette.
 BmpFormat ReadFields(std::string_view header, std::optional<std::uint64_t> fileSize) {
   BmpFormat format;
   format.fileSize = fileSize;
@@ -70,11 +98,19 @@ BmpFormat ReadFields(std::string_view header, std::optional<std::uint64_t> fileS
   if (!OneOf(format.infoHeaderSize, kAcceptedInfoSizes) || header.size() < kInfoSizeAt + format.infoHeaderSize) {
     return format;
   }
-  format.width = Read<std::int32_t>(header, kWidthAt);
-  format.height = Read<std::int32_t>(header, kHeightAt);
-  format.planes = Read<std::uint16_t>(header, kPlanesAt);
-  format.bitsPerPixel = Read<std::uint16_t>(header, kBitsAt);
-  format.compression = Read<std::uint32_t>(header, kCompressionAt);
+  if (format.infoHeaderSize == kCoreInfoSize) {
+    format.width = Read<std::uint16_t>(header, kCoreWidthAt);
+    format.height = Read<std::uint16_t>(header, kCoreHeightAt);
+    format.planes = Read<std::uint16_t>(header, kCorePlanesAt);
+    format.bitsPerPixel = Read<std::uint16_t>(header, kCoreBitsAt);
+  } else {
+    format.width = Read<std::int32_t>(header, kWidthAt);
+    format.height = Read<std::int32_t>(header, kHeightAt);
+    format.planes = Read<std::uint16_t>(header, kPlanesAt);
+    format.bitsPerPixel = Read<std::uint16_t>(header, kBitsAt);
+    format.compression = Read<std::uint32_t>(header, kCompressionAt);
+    format.coloursUsed = Read<std::uint32_t>(header, kColoursUsedAt);
+  }
   const std::size_t maskBytes = MaskBytesAfter(format.infoHeaderSize, format.compression);
   format.masksAfterHeader = maskBytes > 0;
   format.headerBytes = kInfoSizeAt + format.infoHeaderSize + maskBytes;
@@ -83,7 +119,16 @@ BmpFormat ReadFields(std::string_view header, std::optional<std::uint64_t> fileS
     std::array<std::uint32_t, 4> masks{};
     for (std::size_t i = 0; i < MaskCount(format); ++i) masks[i] = Read<std::uint32_t>(header, at + 4 * i);
     format.masks = masks;
+  } else if (format.bitsPerPixel == 16 && format.compression == compression::kRgb) {
+    format.masks = kMasks555;
   }
+  const std::size_t entryBytes = PaletteEntryBytes(format.infoHeaderSize);
+  const std::size_t paletteEnd = std::min(PaletteEnd(format), header.size());
+  for (std::size_t at = format.headerBytes; at + entryBytes <= paletteEnd; at += entryBytes) {
+    format.palette.append(header.substr(at, 3));
+    format.palette += '\0';
+  }
+  format.paletteColours = format.palette.size() / 4;
   return format;
 }
 
@@ -95,10 +140,10 @@ std::optional<std::uint8_t> MaskByte(std::uint32_t mask) {
   return std::nullopt;
 }
 
-// Which stored byte holds blue, green, red and the fourth byte of a raw
-// pixel: each colour mask must cover a whole byte of its own, and so must
-// the alpha mask where there is one; without one, the fourth byte is the
-// byte no colour mask covers. Nothing when the masks are otherwise.
+// 32 bits: which stored byte holds blue, green, red and the fourth byte of
+// a raw pixel. Each colour mask must cover a whole byte of its own, and so
+// must the alpha mask where there is one; without one, the fourth byte is
+// the byte no colour mask covers. Nothing when the masks are otherwise.
 std::optional<std::array<std::uint8_t, 4>> SourceBytes(const std::array<std::uint32_t, 4>& masks) {
   const auto [red, green, blue, alpha] = masks;
   const std::uint32_t rawOrder[] = {blue, green, red, alpha};
@@ -117,6 +162,21 @@ std::optional<std::array<std::uint8_t, 4>> SourceBytes(const std::array<std::uin
   return source;
 }
 
+// 16 bits: each colour mask one run of 1 to 8 bits, an alpha mask (if any)
+// likewise, all within the 16 bits and none sharing a bit.
+bool Usable16BitMasks(const std::array<std::uint32_t, 4>& masks) {
+  std::uint32_t taken = 0;
+  for (std::size_t i = 0; i < 4; ++i) {
+    const std::uint32_t mask = masks[i];
+    if (mask == 0 && i == 3) continue;
+    const int width = std::popcount(mask);
+    const bool oneRun = mask != 0 && (mask >> std::countr_zero(mask)) == (1u << width) - 1;
+    if (!oneRun || width > 8 || mask > 0xFFFF || (mask & taken) != 0) return false;
+    taken |= mask;
+  }
+  return true;
+}
+
 // Whether the 54 bytes in front are exactly what add header writes for a
 // picture of their own width and height, 0 and negative sizes included.
 std::optional<std::uint64_t> AddHeaderPixelBytes(std::string_view header) {
@@ -133,8 +193,31 @@ std::optional<std::uint64_t> AddHeaderPixelBytes(std::string_view header) {
   return pixelBytes;
 }
 
+// Whether the compression goes with the number of bits a pixel.
+bool CompressionFits(std::uint16_t bits, std::uint32_t compression) {
+  switch (compression) {
+    case compression::kRgb: return true;
+    case compression::kRle8: return bits == 8;
+    case compression::kRle4: return bits == 4;
+    case compression::kBitfields:
+    case compression::kAlphaBitfields: return bits == 16 || bits == 32;
+    default: return false;
+  }
+}
+
 std::uint64_t RowCount(std::int32_t height) {
   return height > 0 ? static_cast<std::uint64_t>(height) : 0 - static_cast<std::uint64_t>(std::int64_t{height});
+}
+
+PixelCoding CodingOf(const BmpFacts& facts) {
+  if (facts.compression == compression::kRle8) return PixelCoding::kRunLength8;
+  if (facts.compression == compression::kRle4) return PixelCoding::kRunLength4;
+  switch (facts.bitsPerPixel) {
+    case 32: return PixelCoding::kWords32;
+    case 24: return PixelCoding::kTriples24;
+    case 16: return PixelCoding::kBitfields16;
+    default: return PixelCoding::kIndexed;
+  }
 }
 
 // Fills in how the pixels are read, for a header the checks let through.
@@ -143,14 +226,21 @@ void Plan(BmpFormat& format, std::optional<std::uint64_t> asWrittenBytes) {
     format.verdict = BmpFormat::Verdict::kAsWritten;
     format.rowBytes = *asWrittenBytes;
     format.rows = *asWrittenBytes > 0 ? 1 : 0;
-  } else {
-    format.verdict = BmpFormat::Verdict::kConverted;
-    format.bottomUp = format.height > 0;
-    format.rowBytes = std::uint64_t{static_cast<std::uint32_t>(format.width)} * kBytesPerPixel;
-    format.rows = RowCount(format.height);
-    if (format.masks) format.sourceByte = *SourceBytes(*format.masks);
+    format.pixelBytes = format.rawBytes = *asWrittenBytes;
+    return;
   }
+  format.verdict = BmpFormat::Verdict::kConverted;
+  format.coding = CodingOf(format);
+  format.bottomUp = format.height > 0;
+  format.rows = RowCount(format.height);
+  const auto width = static_cast<std::uint64_t>(format.width);
+  format.rowBytes = format.RunLength() ? 0 : (width * format.bitsPerPixel + 31) / 32 * 4;
+  const std::uint32_t alphaMask = format.masks ? (*format.masks)[3] : 0;
+  format.carriesFourthByte = format.bitsPerPixel == 32 ? (format.compression == compression::kRgb || alphaMask != 0)
+                                                      : (format.bitsPerPixel == 16 && alphaMask != 0);
+  if (format.coding == PixelCoding::kWords32 && format.masks) format.sourceByte = *SourceBytes(*format.masks);
   format.pixelBytes = format.PixelBytes();
+  format.rawBytes = format.rows * format.RawRowBytes();
 }
 
 // What a check looks at: the header's bytes and fields, and whether its
@@ -177,34 +267,49 @@ constexpr Check kChecks[] = {
     {Refusal::kUnknownHeaderSize, [](const Header& h) { return !OneOf(h.format.infoHeaderSize, kAcceptedInfoSizes); }},
     {Refusal::kHeaderTruncated,
      [](const Header& h) { return h.bytes.size() < kInfoSizeAt + h.format.infoHeaderSize; }},
+    {Refusal::kOs2Header,
+     [](const Header& h) { return h.format.infoHeaderSize == kCoreInfoSize && !OneOf(h.format.bitsPerPixel, kCoreBits); }},
     {Refusal::kPlanes, [](const Header& h) { return !h.asWritten && h.format.planes != 1; }},
     {Refusal::kEmbeddedImage,
      [](const Header& h) {
        return !h.asWritten &&
               (h.format.compression == compression::kJpeg || h.format.compression == compression::kPng);
      }},
-    {Refusal::kBitsPerPixel, [](const Header& h) { return !h.asWritten && h.format.bitsPerPixel != kAcceptedBits; }},
+    {Refusal::kBitsPerPixel, [](const Header& h) { return !h.asWritten && !OneOf(h.format.bitsPerPixel, kAcceptedBits); }},
     {Refusal::kCompressed,
-     [](const Header& h) {
-       return !h.asWritten && h.format.compression != compression::kRgb && !UsesMasks(h.format.compression);
-     }},
+     [](const Header& h) { return !h.asWritten && !CompressionFits(h.format.bitsPerPixel, h.format.compression); }},
     {Refusal::kMasksTruncated, [](const Header& h) { return !h.asWritten && h.bytes.size() < h.format.headerBytes; }},
     {Refusal::kMasksNotWholeBytes,
-     [](const Header& h) { return !h.asWritten && h.format.masks && !SourceBytes(*h.format.masks); }},
+     [](const Header& h) {
+       return !h.asWritten && h.format.bitsPerPixel == 32 && h.format.masks && !SourceBytes(*h.format.masks);
+     }},
+    {Refusal::kMasksNotContiguous,
+     [](const Header& h) {
+       return !h.asWritten && h.format.bitsPerPixel == 16 && !Usable16BitMasks(*h.format.masks);
+     }},
     {Refusal::kNoPicture, [](const Header& h) { return !h.asWritten && (h.format.width <= 0 || h.format.height == 0); }},
+    {Refusal::kRunLengthTopDown,
+     [](const Header& h) { return !h.asWritten && RunLength(h.format.compression) && h.format.height < 0; }},
     {Refusal::kPixelsInsideHeader,
      [](const Header& h) { return !h.asWritten && h.format.pixelOffset < h.format.headerBytes; }},
+    {Refusal::kPaletteTruncated, [](const Header& h) { return !h.asWritten && h.bytes.size() < PaletteEnd(h.format); }},
 };
 
 }  // namespace
+
+std::uint64_t BmpFormat::RawRowBytes() const {
+  return verdict == Verdict::kAsWritten ? rowBytes : std::uint64_t{static_cast<std::uint32_t>(width)} * kBytesPerPixel;
+}
 
 std::size_t BmpHeaderBytesNeeded(std::string_view prefix) {
   if (prefix.size() < kFirstHeaderBytes || prefix.substr(0, 2) != "BM") return kFirstHeaderBytes;
   const auto infoSize = Read<std::uint32_t>(prefix, kInfoSizeAt);
   if (!OneOf(infoSize, kAcceptedInfoSizes)) return kFirstHeaderBytes;  // refused on what is there
-  const std::size_t header = kInfoSizeAt + infoSize;
-  if (prefix.size() < header) return header;
-  return header + MaskBytesAfter(infoSize, Read<std::uint32_t>(prefix, kCompressionAt));
+  if (prefix.size() < kInfoSizeAt + infoSize) return kInfoSizeAt + infoSize;
+  // The whole information header is there: its fields say how far the masks
+  // and the palette reach.
+  const BmpFormat fields = ReadFields(prefix, std::nullopt);
+  return std::max(fields.headerBytes, PaletteEnd(fields));
 }
 
 BmpFormat DescribeBmp(std::string_view header, std::optional<std::uint64_t> fileSize) {
@@ -218,8 +323,8 @@ BmpFormat DescribeBmp(std::string_view header, std::optional<std::uint64_t> file
     }
   }
   Plan(format, asWrittenBytes);
-  // The pixels must be there, where the size of the file is known.
-  if (fileSize && *fileSize < std::uint64_t{format.pixelOffset} + format.PixelBytes()) {
+  // Uncompressed pixels must be there, where the size of the file is known.
+  if (fileSize && !format.RunLength() && *fileSize < std::uint64_t{format.pixelOffset} + format.PixelBytes()) {
     format.verdict = BmpFormat::Verdict::kRefused;
     format.refusal = Refusal::kPixelsTruncated;
   }

@@ -1,67 +1,110 @@
 #include "bmp/PixelReader.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace tarvo {
 
-PixelReader::PixelReader(FileObject& input, const BmpFormat& format, std::uint64_t position, char* rows)
-    : input_(input), format_(format), position_(position), pixelsLeft_(format.PixelBytes()),
-      rowsLeft_(format.rows), rows_(rows) {}
+PixelReader::PixelReader(FileObject& input, const BmpFormat& format, const PixelDecoder& decoder,
+                         std::uint64_t position, char* buffer, std::size_t capacity, std::size_t maxPixels)
+    : input_(input), format_(format), decoder_(decoder), position_(position), buffer_(buffer), capacity_(capacity),
+      maxPixels_(maxPixels), rowPixels_(format.RawRowBytes() / 4), rowStored_(decoder.StoredBytes(rowPixels_)) {}
 
-std::size_t PixelReader::Next(char* block, std::size_t capacity) {
-  return format_.bottomUp ? NextFromTheEnd(block, capacity) : NextInFileOrder(block, capacity);
+bool PixelReader::WholeRows() const { return rowPixels_ <= maxPixels_ && format_.rowBytes <= capacity_; }
+
+StoredPixels PixelReader::Next() {
+  if (!WholeRows()) return NextPiece();
+  if (buffered_ == 0) {
+    if (nextRow_ == format_.rows) return {};
+    ReadRows();
+  }
+  const StoredPixels row{buffer_ + bufferedAt_, static_cast<std::size_t>(rowPixels_)};
+  const auto step = static_cast<std::size_t>(format_.rowBytes);
+  if (--buffered_ > 0) bufferedAt_ = format_.bottomUp ? bufferedAt_ - step : bufferedAt_ + step;
+  ++nextRow_;
+  return row;
 }
 
-std::size_t PixelReader::NextInFileOrder(char* block, std::size_t capacity) {
-  // Whatever lies between the header and the pixels (a colour table, a gap)
-  // is read past, since a pipe cannot skip it.
-  while (position_ < format_.pixelOffset) {
-    const std::size_t skip = static_cast<std::size_t>(std::min<std::uint64_t>(capacity, format_.pixelOffset - position_));
-    const std::size_t got = input_.BlockRead(block, skip);
-    if (got == 0) ThrowTruncatedPixels(format_, 0);
-    position_ += got;
+StoredPixels PixelReader::NextRun() {
+  if (!WholeRows()) return NextPiece();
+  if (nextRow_ == format_.rows) return {};
+  ReadRows();
+  const StoredPixels run{buffer_, static_cast<std::size_t>(buffered_ * rowPixels_)};
+  nextRow_ += buffered_;
+  buffered_ = 0;
+  return run;
+}
+
+// As many whole rows as fit: in file order, or the rows below those given
+// so far, read in one go from the end and given from the last of them.
+void PixelReader::ReadRows() {
+  const std::uint64_t count = std::min<std::uint64_t>(capacity_ / format_.rowBytes, format_.rows - nextRow_);
+  const auto bytes = static_cast<std::size_t>(count * format_.rowBytes);
+  if (format_.bottomUp) {
+    ReadAt(buffer_, bytes, RowOffset(nextRow_ + count - 1));
+    bufferedAt_ = bytes - static_cast<std::size_t>(format_.rowBytes);
+  } else {
+    ReadInFileOrder(buffer_, bytes);
+    bufferedAt_ = 0;
   }
-  const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(capacity, pixelsLeft_));
-  // Reads are repeated until the block is full: a pipe gives what it has.
-  for (std::size_t filled = 0; filled < want;) {
-    const std::size_t got = input_.BlockRead(block + filled, want - filled);
-    if (got == 0) ThrowTruncatedPixels(format_, format_.PixelBytes() - pixelsLeft_ + filled);
+  buffered_ = count;
+}
+
+// A row longer than a read: its pixels in pieces from its start, each a
+// whole number of bytes.
+StoredPixels PixelReader::NextPiece() {
+  if (nextRow_ == format_.rows) return {};
+  if (pieceDone_ == 0 && nextRow_ > 0 && !format_.bottomUp) SkipInFileOrder(format_.rowBytes - rowStored_);
+  const std::size_t group = decoder_.GroupPixels();
+  const std::size_t most = std::min(maxPixels_, capacity_ / decoder_.GroupBytes() * group) / group * group;
+  const auto pixels = static_cast<std::size_t>(std::min<std::uint64_t>(most, rowPixels_ - pieceDone_));
+  const std::uint64_t from = decoder_.StoredBytes(pieceDone_);
+  const auto bytes = static_cast<std::size_t>(decoder_.StoredBytes(pieceDone_ + pixels) - from);
+  if (format_.bottomUp) {
+    ReadAt(buffer_, bytes, RowOffset(nextRow_) + from);
+  } else {
+    ReadInFileOrder(buffer_, bytes);
+  }
+  pieceDone_ += pixels;
+  if (pieceDone_ == rowPixels_) {
+    pieceDone_ = 0;
+    ++nextRow_;
+  }
+  return {buffer_, pixels};
+}
+
+std::uint64_t PixelReader::RowOffset(std::uint64_t rowFromTop) const {
+  const std::uint64_t stored = format_.bottomUp ? format_.rows - 1 - rowFromTop : rowFromTop;
+  return format_.pixelOffset + stored * format_.rowBytes;
+}
+
+// Reads are repeated until all bytes are there: a pipe gives what it has.
+// Whatever lies between the header and the pixels (a colour table, a gap)
+// is read past first, since a pipe cannot skip it.
+void PixelReader::ReadInFileOrder(char* into, std::size_t count) {
+  if (position_ < format_.pixelOffset) SkipInFileOrder(format_.pixelOffset - position_);
+  for (std::size_t filled = 0; filled < count;) {
+    const std::size_t got = input_.BlockRead(into + filled, count - filled);
+    if (got == 0) ThrowTruncatedPixels(format_, position_ + filled - format_.pixelOffset);
     filled += got;
   }
-  pixelsLeft_ -= want;
-  position_ += want;
-  return want;
+  position_ += count;
 }
 
-std::size_t PixelReader::NextFromTheEnd(char* block, std::size_t capacity) {
-  if (rowsLeft_ == 0) return 0;
-  const std::uint64_t rowBytes = format_.rowBytes;
-  if (rowBytes <= capacity) {
-    // As many whole rows as fit, read in one go from below the rows given
-    // so far, then put top row first.
-    const std::uint64_t count = std::min<std::uint64_t>(capacity / rowBytes, rowsLeft_);
-    const auto bytes = static_cast<std::size_t>(count * rowBytes);
-    ReadAt(rows_, bytes, format_.pixelOffset + (rowsLeft_ - count) * rowBytes);
-    const auto row = static_cast<std::size_t>(rowBytes);
-    for (std::size_t i = 0; i < count; ++i) std::memcpy(block + i * row, rows_ + (count - 1 - i) * row, row);
-    rowsLeft_ -= count;
-    return bytes;
+void PixelReader::SkipInFileOrder(std::uint64_t count) {
+  while (count > 0) {
+    const auto want = static_cast<std::size_t>(std::min<std::uint64_t>(capacity_, count));
+    const std::size_t got = input_.BlockRead(buffer_, want);
+    if (got == 0) {
+      ThrowTruncatedPixels(format_, position_ > format_.pixelOffset ? position_ - format_.pixelOffset : 0);
+    }
+    position_ += got;
+    count -= got;
   }
-  // A row longer than a block: the rows from the last, each in pieces from its start.
-  const auto want = static_cast<std::size_t>(std::min<std::uint64_t>(capacity, rowBytes - rowDone_));
-  ReadAt(block, want, format_.pixelOffset + (rowsLeft_ - 1) * rowBytes + rowDone_);
-  rowDone_ += want;
-  if (rowDone_ == rowBytes) {
-    rowDone_ = 0;
-    --rowsLeft_;
-  }
-  return want;
 }
 
-void PixelReader::ReadAt(char* buffer, std::size_t count, std::uint64_t offset) {
+void PixelReader::ReadAt(char* into, std::size_t count, std::uint64_t offset) {
   for (std::size_t filled = 0; filled < count;) {
-    const std::size_t got = input_.BlockReadAt(buffer + filled, count - filled, offset + filled);
+    const std::size_t got = input_.BlockReadAt(into + filled, count - filled, offset + filled);
     if (got == 0) ThrowTruncatedPixels(format_, offset + filled - format_.pixelOffset);
     filled += got;
   }

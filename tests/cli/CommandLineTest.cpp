@@ -163,6 +163,12 @@ TEST_F(CommandLineTest, BothConversionsWithTheirOptions) {
   // the default colours, recolouring only when asked
   result = Run({"remove-header", "out/p.bmp", "--recolour"});
   EXPECT_EQ(ReadFile(dir / "p.bin"), Bytes({0xFF, 0, 0xFF, 9, 1, 2, 3, 4}));
+
+  // a picture without a fourth byte takes the one given, in either case
+  WriteFile(dir / "q.bmp", MakeBmp({.width = 2, .height = 1, .bitsPerPixel = 24}, pixels));
+  result = Run({"remove-header", "--fourth-byte", "a0", "q.bmp"});
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(ReadFile(dir / "q.bin"), Bytes({0xFE, 0xFE, 0xFE, 0xA0, 1, 2, 3, 0xA0}));
 }
 
 TEST_F(CommandLineTest, ChineseNamesGoInAndComeOutAsTheyAre) {
@@ -230,6 +236,10 @@ TEST_F(CommandLineTest, UsageErrorsExitTwoWithUsageOnStderr) {
       {"add-header", "--recolour", "p.bin"},
       {"remove-header", "--width", "3", "p.bmp"},
       {"remove-header", "--recolour=yes", "p.bmp"},
+      {"remove-header", "--fourth-byte", "F", "p.bmp"},
+      {"remove-header", "--fourth-byte=GG", "p.bmp"},
+      {"remove-header", "--fourth-byte", "0FF", "p.bmp"},
+      {"add-header", "--fourth-byte", "FF", "p.bin"},
       {"add-header", "p.bin", "--width"},
       {"add-header", "-w", "3", "p.bin"},
       {"info", "--width", "3", "p.bin"},
@@ -268,6 +278,9 @@ TEST_F(CommandLineTest, InfoSaysWhatEachFileIsAndWhatTheConversionsWouldDo) {
   WriteFile(dir / "editor.bmp", MakeBmp({.infoHeaderSize = 124, .width = 293, .height = 60, .compression = 3,
                                          .after = std::string(10, '\0')}, raw));
   WriteFile(dir / "paint.bmp", MakeBmp({.width = 293, .height = 60, .bitsPerPixel = 24}, raw));
+  WriteFile(dir / "exported.bmp", MakeBmp({.width = 293, .height = 60, .bitsPerPixel = 24}, raw));
+  WriteFile(dir / "exported.bin", raw);
+  WriteFile(dir / "opaque.bin", WithFourthBytes(raw, '\xFF'));
   struct Row {
     std::string file;
     std::vector<std::string> lines;  // each must appear in the FILE's description
@@ -275,6 +288,7 @@ TEST_F(CommandLineTest, InfoSaysWhatEachFileIsAndWhatTheConversionsWouldDo) {
   const Row rows[] = {
       {"logo.bin", {"logo.bin:\n", "  kind: not a BMP file, 70320 bytes\n", "  raw pixels: 17580 of 4 bytes\n",
                     "  add header: fits 293 x 60, 60 x 293, "}},
+      {"opaque.bin", {"  fourth bytes: FF in every pixel\n"}},
       {"odd.bin", {"  raw pixels: not a whole number of 4-byte pixels (2 bytes over)\n"}},
       {"logo.bmp", {"  kind: BMP file, 40-byte information header (BITMAPINFOHEADER)\n",
                     "  picture: 293 x -60 pixels, 32 bits a pixel, rows stored top to bottom\n",
@@ -284,10 +298,19 @@ TEST_F(CommandLineTest, InfoSaysWhatEachFileIsAndWhatTheConversionsWouldDo) {
                       "FF000000 (in the header)\n",
                       "  pixels: from offset 138\n",
                       "  file size: 70468 bytes; the header needs 70458, so 10 bytes after the pixels\n",
+                      "  fourth byte: the picture's alpha\n",
                       "  remove header: converts (rows turned top-down, 138 header bytes skipped, 10 bytes after "
                       "the pixels ignored): 70320 bytes of pixels\n"}},
-      {"paint.bmp", {"  remove header: cannot convert: A BMP file with 24 bits a pixel: save the picture as a 32-bit "
-                     "BMP with 8 bits each for blue, green, red and alpha.\n"}},
+      {"paint.bmp", {"  picture: 293 x 60 pixels, 24 bits a pixel, rows stored bottom to top\n",
+                     "  fourth byte: none (nothing at paint.bin to take it from)\n",
+                     "  remove header: cannot convert: A BMP file with 24 bits a pixel has no fourth byte for the raw "
+                     "pixels: keep the exported BIN file of this picture at paint.bin (exactly 70320 bytes), save the "
+                     "picture as a 32-bit BMP with 8 bits each for blue, green, red and alpha, or give every pixel "
+                     "one with --fourth-byte (such as --fourth-byte FF)\n"}},
+      {"exported.bmp", {"  fourth byte: from the BIN file it replaces, exported.bin\n",
+                        "  remove header: converts (rows turned top-down, 3-byte pixels given a fourth byte, 2 bytes after "
+                        "the pixels ignored): 70320 "
+                        "bytes of pixels\n"}},
   };
   for (const Row& row : rows) {
     const CliResult result = Run({"info", row.file});

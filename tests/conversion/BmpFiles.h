@@ -11,15 +11,19 @@
 namespace tarvo::testing {
 
 struct SavedLayout {
-  std::uint32_t infoHeaderSize = 40;  // 40, 52, 56, 108, 124 (or any, to be refused)
+  std::uint32_t infoHeaderSize = 40;  // 12 (OS/2), 40, 52, 56, 108, 124 (or any, to be refused)
   std::int32_t width = 1;
   std::int32_t height = 1;            // positive: rows bottom to top
   std::uint16_t planes = 1;
-  std::uint16_t bitsPerPixel = 32;
+  std::uint16_t bitsPerPixel = 32;    // 32, 24, 16, or 8, 4, 1 with `palette`
   std::uint32_t compression = 0;      // 0 BI_RGB, 3 BI_BITFIELDS, 6 BI_ALPHABITFIELDS
   // Red, green, blue, alpha masks, written where the compression asks for
-  // them (in a 52+ byte header, else after the 40-byte one).
+  // them (in a 52+ byte header, else after the 40-byte one); 16-bit pixels
+  // are packed by them (by 5-5-5 with BI_RGB).
   std::array<std::uint32_t, 4> masks = {0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000};
+  // Palette indices: the colours, blue, green, red, one entry each; every
+  // pixel's first three bytes must be one of them.
+  std::string palette;
   std::uint32_t gapBytes = 0;         // a colour table or padding before the pixels
   std::string after = std::string(2, '\0');  // bytes after the pixels
 };
@@ -33,6 +37,16 @@ std::string MakeBmp(const SavedLayout& layout, const std::string& raw);
 // A file exactly as add header writes it for a picture of `width` x
 // `height` pixels: its 54-byte header, `pixels`, two zero bytes.
 std::string AsAddHeaderWrites(std::int32_t width, std::int32_t height, const std::string& pixels);
+
+// The raw pixels remove header decodes `layout` (built from `raw`) to,
+// their fourth bytes 0 where the layout keeps none: 16-bit channels are cut
+// to their masks' bits and widened again by repeating them.
+std::string Decoded(const SavedLayout& layout, const std::string& raw);
+
+// `pixels` with the fourth byte of each taken from `from` (raw pixels of
+// the same size), or set to `byte`.
+std::string WithFourthBytes(std::string pixels, const std::string& from);
+std::string WithFourthBytes(std::string pixels, char byte);
 
 // `count` pixels, every `every`-th of them (from the first) FE FE FE, the
 // colour remove header replaces by default, the rest and every fourth byte

@@ -106,6 +106,12 @@ TEST_F(RemoveHeaderLayoutsTest, OtherFilesAreRefusedWithTheirReasonAndNothingIsM
   std::string os2 = bmp({});
   os2.replace(14, 4, "\x0C\0\0\0"s);
   std::string jpeg = bmp({.bitsPerPixel = 0, .compression = 4});
+  // A 32-bit file with other bits a pixel in its header.
+  const auto withBits = [&bmp](std::uint16_t bits, std::uint32_t compression) {
+    std::string file = bmp({.compression = compression});
+    file[28] = static_cast<char>(bits);
+    return file;
+  };
   struct Row {
     std::string name, content, error;
   };
@@ -114,10 +120,15 @@ TEST_F(RemoveHeaderLayoutsTest, OtherFilesAreRefusedWithTheirReasonAndNothingIsM
       {"a PNG", "\x89PNG\r\n\x1A\n"s + raw,
        "Not a BMP file: it does not start with \"BM\"; choose the BMP file of the picture"},
       {"raw pixels", raw, "Not a BMP file: it does not start with \"BM\"; choose the BMP file of the picture"},
-      {"24 bits", bmp({.bitsPerPixel = 24}), "A BMP file with 24 bits a pixel: " + kSaveAs32Bit},
-      {"8 bits, RLE8", bmp({.bitsPerPixel = 8, .compression = 1}),
-       "A BMP file with 8 bits a pixel, compressed RLE8: " + kSaveAs32Bit},
-      {"16 bits", bmp({.bitsPerPixel = 16, .compression = 3}), "A BMP file with 16 bits a pixel: " + kSaveAs32Bit},
+      {"2 bits", withBits(2, 0), "A BMP file with 2 bits a pixel: " + kSaveAs32Bit},
+      {"8 bits, RLE4", withBits(8, 2),
+       "A compressed BMP file (RLE4): " + kSaveAs32Bit + ", uncompressed"},
+      {"16 bits, 32-bit masks", bmp({.bitsPerPixel = 16, .compression = 3}),
+       "A 16-bit BMP file whose colour masks are not each one run of at most 8 bits of their own (red 00FF0000, "
+       "green 0000FF00, blue 000000FF): " + kSaveAs32Bit},
+      {"16 bits, a mask of two runs", bmp({.bitsPerPixel = 16, .compression = 3, .masks = {0xF00F, 0x0F00, 0x00F0, 0}}),
+       "A 16-bit BMP file whose colour masks are not each one run of at most 8 bits of their own (red 0000F00F, "
+       "green 00000F00, blue 000000F0): " + kSaveAs32Bit},
       {"JPEG inside", jpeg, "A BMP file with a JPEG picture inside: " + kSaveAs32Bit + ", uncompressed"},
       {"32 bits, RLE", bmp({.compression = 2}), "A compressed BMP file (RLE4): " + kSaveAs32Bit + ", uncompressed"},
       {"10-10-10-2 masks", bmp({.infoHeaderSize = 56, .compression = 3,

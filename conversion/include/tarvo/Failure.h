@@ -3,7 +3,9 @@
 // failure; the front ends' text library does.
 #pragma once
 
+#include <cstdint>
 #include <exception>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -32,15 +34,23 @@ enum class Refusal {
   kUnknownHeaderSize,     // an information header size no BMP version has
   kPlanes,                // not one colour plane
   kEmbeddedImage,         // a JPEG or PNG picture inside
-  kBitsPerPixel,          // not 32 bits a pixel
-  kCompressed,            // a compression other than none or colour masks
+  kBitsPerPixel,          // a number of bits a pixel no BMP file has
+  kCompressed,            // a compression this number of bits does not take
   kMasksTruncated,        // the file ends inside the masks after its header
-  kMasksNotWholeBytes,    // colour masks that do not each cover a whole byte of their own
+  kMasksNotWholeBytes,    // 32 bits: colour masks that do not each cover a whole byte of their own
+  kMasksNotContiguous,    // 16 bits: colour masks that are not each one run of at most 8 bits of their own
   kNoPicture,             // a width or height that describes no picture
+  kRunLengthTopDown,      // run-length pixels with rows stored top to bottom
   kPixelsInsideHeader,    // a pixel offset inside the header
+  kPaletteTruncated,      // the file ends inside its palette
   kPixelsTruncated,       // the file is shorter than the pixels its header describes
   kPixelsEndEarly,        // the file ended while its pixels were read (pixelBytesRead)
+  kRunLengthEndsEarly,    // the run-length pixels end before the picture does
+  kRunPastPicture,        // a run or a move of the run-length pixels goes past the picture
+  kPaletteIndex,          // a pixel names a colour beyond the palette (paletteIndex)
   kBottomUpFromPipe,      // rows stored bottom to top, given through a pipe
+  kNoFourthByte,          // the picture has no fourth byte and nothing gives it; subject(): the output
+                          // path, size(): the size of the file there, if any
 };
 
 class Failure : public std::exception {
@@ -49,12 +59,17 @@ class Failure : public std::exception {
   static Failure NotAnInteger(std::string_view text);
   static Failure Refused(Refusal refusal, std::string_view subject = {});
   static Failure RefusedBmp(Refusal refusal, const BmpFacts& bmp);
+  // Refuses a picture without a fourth byte, for the output at `outputPath`
+  // where a file of `sizeThere` bytes (if any) stands.
+  static Failure NoFourthByte(const BmpFacts& bmp, std::string_view outputPath,
+                              std::optional<std::uint64_t> sizeThere);
 
   FailureKind kind() const noexcept { return kind_; }
   int code() const noexcept { return code_; }
   Refusal refusal() const noexcept { return static_cast<Refusal>(code_); }
   const std::string& subject() const noexcept { return subject_; }
   const BmpFacts& bmp() const noexcept { return bmp_; }
+  const std::optional<std::uint64_t>& size() const noexcept { return size_; }
 
   // Only names the type: the front ends' text library words a failure.
   const char* what() const noexcept override { return "tarvo::Failure"; }
@@ -66,6 +81,7 @@ class Failure : public std::exception {
   int code_;
   std::string subject_;
   BmpFacts bmp_;
+  std::optional<std::uint64_t> size_;
 };
 
 }  // namespace tarvo

@@ -1,0 +1,53 @@
+#include "FourthByte.h"
+
+#include "files/FileSystem.h"
+#include "tarvo/Failure.h"
+
+namespace tarvo {
+
+ExportAtOutput LookAtOutput(const std::string& outputPath, std::uint64_t rawBytes) {
+  ExportAtOutput there;
+  const OutputTarget target = InspectOutput(outputPath);
+  there.path = target.path;
+  if (target.kind != OutputTarget::Kind::kRegular) return there;
+  FileObject file(target.path);
+  file.OpenForReading();
+  there.size = static_cast<std::uint64_t>(file.Size());
+  there.fits = *there.size == rawBytes;
+  return there;
+}
+
+FourthByte::FourthByte(const BmpFormat& format, std::optional<std::uint8_t> given, const std::string& outputPath)
+    : facts_(format), outputPath_(outputPath) {
+  if (format.carriesFourthByte) return;
+  if (given) {
+    given_ = given;
+    return;
+  }
+  const ExportAtOutput there = LookAtOutput(outputPath, format.rawBytes);
+  if (there.fits) {
+    export_.emplace(there.path);
+    export_->OpenForReading();
+    return;
+  }
+  if (format.bitsPerPixel == 32) return;  // the byte its masks leave out, as stored
+  throw Failure::NoFourthByte(format, outputPath, there.size);
+}
+
+void FourthByte::Fill(char* raw, std::size_t count, char* scratch) {
+  if (given_) {
+    for (std::size_t i = 0; i < count; ++i) raw[i * 4 + 3] = static_cast<char>(*given_);
+    return;
+  }
+  if (!export_) return;
+  const std::size_t bytes = count * 4;
+  for (std::size_t filled = 0; filled < bytes;) {
+    const std::size_t got = export_->BlockRead(scratch + filled, bytes - filled);
+    // The export changed size while it was read: there are no fourth bytes for the rest.
+    if (got == 0) throw Failure::NoFourthByte(facts_, outputPath_, static_cast<std::uint64_t>(export_->Size()));
+    filled += got;
+  }
+  for (std::size_t i = 0; i < count; ++i) raw[i * 4 + 3] = scratch[i * 4 + 3];
+}
+
+}  // namespace tarvo

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "bmp/BmpFormat.h"
+#include "files/FileObject.h"
+
+namespace tarvo {
+
+// The raw file a conversion's output would replace, when it holds exactly
+// the picture's raw bytes: the export from the firmware resource editor,
+// which holds the fourth bytes a picture without them lacks.
+struct ExportAtOutput {
+  std::string path;                  // the file the output name designates (its links followed)
+  std::optional<std::uint64_t> size; // its size; none where no file stands there
+  bool fits = false;                 // exactly the picture's raw bytes
+};
+ExportAtOutput LookAtOutput(const std::string& outputPath, std::uint64_t rawBytes);
+
+// Where the raw pixels' fourth byte comes from, for a picture that carries
+// none: in this order, the byte given (the command line's --fourth-byte)
+// in every pixel; the export at the output name, pixel for pixel, read as
+// a stream beside the picture; the byte a 32-bit file stores; else the
+// picture is refused, before anything is written.
+class FourthByte {
+ public:
+  FourthByte(const BmpFormat& format, std::optional<std::uint8_t> given, const std::string& outputPath);
+
+  // Whether the decoded pixels need their fourth bytes set.
+  bool Fills() const { return given_.has_value() || export_.has_value(); }
+  // Sets the fourth byte of the next `count` raw pixels at `raw`; `scratch`
+  // is room for 4 x count bytes.
+  void Fill(char* raw, std::size_t count, char* scratch);
+
+ private:
+  BmpFacts facts_;
+  std::string outputPath_;
+  std::optional<std::uint8_t> given_;
+  std::optional<FileObject> export_;
+};
+
+}  // namespace tarvo
