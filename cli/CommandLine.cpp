@@ -21,41 +21,64 @@
 namespace tarvo {
 namespace {
 
-#define TARVO_SYNOPSIS                                                                        \
-  "Usage:\n"                                                                                 \
-  "  tarvo-bmp-cli add-header [--width TEXT] [--height TEXT] [--output-dir DIR] FILE...\n"   \
-  "  tarvo-bmp-cli remove-header [--recolour] [--find TEXT] [--replace TEXT] [--fourth-byte HEX]\n" \
-  "                              [--output-dir DIR] FILE...\n"                              \
-  "  tarvo-bmp-cli info FILE...\n"                                                            \
-  "  tarvo-bmp-cli --help | --version\n"
+// The usage in the layout of GNU programs' --help, from which help2man makes
+// the manual page (packaging/debian): "Usage:" and "or:" lines, sections
+// ending in a colon, items indented with their text in one column.
+#define TARVO_SYNOPSIS                                                                          \
+  "Usage: tarvo-bmp-cli add-header [--width TEXT] [--height TEXT] [--output-dir DIR] FILE...\n" \
+  "  or:  tarvo-bmp-cli remove-header [--recolour] [--find TEXT] [--replace TEXT] [--fourth-byte HEX]\n" \
+  "                                   [--output-dir DIR] FILE...\n"                            \
+  "  or:  tarvo-bmp-cli info FILE...\n"                                                         \
+  "  or:  tarvo-bmp-cli --help | --version\n"
 
 constexpr std::string_view kShortUsage = TARVO_SYNOPSIS "Try 'tarvo-bmp-cli --help' for more.\n";
 constexpr std::string_view kUsage =
     TARVO_SYNOPSIS
+    "Converts the interface pictures of the Tarvo firmware between the raw pixel\n"
+    "files that its resource editor exports and imports, and 32-bit BMP files\n"
+    "that image editors open.\n"
     "\n"
-    "add-header     raw pixel file (4 bytes a pixel) -> 32-bit BMP named *.bmp\n"
-    "               --width, --height  picture size in pixels (default 293 and 60)\n"
-    "remove-header  BMP -> raw pixel file named *.bin: rows top to bottom, blue,\n"
-    "               green, red, fourth byte; add header's own files give their\n"
-    "               pixel bytes back unchanged; 32, 24, 16, 8, 4 and 1-bit files,\n"
-    "               run-length ones too, are decoded; other files are refused\n"
-    "               --recolour         replace every pixel of the --find colour\n"
-    "                                  (default FEFEFE) by --replace (default FF00FF),\n"
-    "                                  hex pairs in blue, green, red order\n"
-    "               --fourth-byte HEX  the fourth byte (two hex digits) of every pixel\n"
-    "                                  of a picture that has none (24 bits and fewer,\n"
-    "                                  X8R8G8B8); without it such a picture takes the\n"
-    "                                  fourth bytes of the raw file it replaces\n"
-    "--output-dir   create outputs in DIR instead of the current directory\n"
-    "info           say what each FILE is and what the conversions would do with\n"
-    "               it: a BMP file's header, layout and verdict; for any other\n"
-    "               file its size and the width x height pairs it could be\n"
+    "Commands:\n"
+    "  add-header          raw pixel file (4 bytes a pixel) -> 32-bit BMP named\n"
+    "                      *.bmp\n"
+    "  remove-header       BMP -> raw pixel file named *.bin: rows top to bottom,\n"
+    "                      blue, green, red, fourth byte; add header's own files\n"
+    "                      give their pixel bytes back unchanged; 32, 24, 16, 8, 4\n"
+    "                      and 1-bit files, run-length ones too, are decoded;\n"
+    "                      other files are refused\n"
+    "  info                say what each FILE is and what the conversions would do\n"
+    "                      with it: a BMP file's header, layout and verdict; for\n"
+    "                      any other file its size and the width x height pairs it\n"
+    "                      could be\n"
     "\n"
     "Each output is named after its FILE, with the last three characters replaced\n"
     "by bmp or bin. An output replaces an earlier file of its name only when the\n"
     "conversion succeeds. Each FILE gets one line \"FILE: result\", on stdout when\n"
-    "it was converted, on stderr otherwise. Exit status: 0 all converted (info: all\n"
-    "read), 1 some not, 2 usage error.\n";
+    "it was converted, on stderr otherwise.\n"
+    "\n"
+    "Exit status:\n"
+    "  0                   every FILE converted (info: read)\n"
+    "  1                   some FILE not\n"
+    "  2                   usage error\n"
+    "\n"
+    "Options:\n"
+    "  --width TEXT, --height TEXT\n"
+    "                      add-header: the picture's size in pixels (default 293\n"
+    "                      and 60)\n"
+    "  --recolour          remove-header: replace every pixel of the --find colour\n"
+    "                      by the --replace colour\n"
+    "  --find TEXT         the colour to replace (default FEFEFE): hex pairs in\n"
+    "                      blue, green, red order\n"
+    "  --replace TEXT      the colour to write instead (default FF00FF)\n"
+    "  --fourth-byte HEX   remove-header: the fourth byte (two hex digits) of every\n"
+    "                      pixel of a picture that has none (24 bits and fewer,\n"
+    "                      X8R8G8B8); without it such a picture takes the fourth\n"
+    "                      bytes of the raw file at its output name\n"
+    "  --output-dir DIR    create outputs in DIR instead of the current directory\n"
+    "  --help              print this help\n"
+    "  --version           print the version\n"
+    "\n"
+    "Options also take the form --width=TEXT; -- ends the options.\n";
 
 // The option names a command takes, and whether each takes a value.
 struct CommandOptions {

@@ -7,14 +7,16 @@
 # Groups and package names may be mixed.
 set -euo pipefail
 
-# Compiling the core and the command line.
-build=(g++ cmake make)
+# Compiling the core and the command line; help2man makes the command line's
+# manual page from its --help.
+build=(g++ cmake make help2man)
 # The window: Qt, and its 12-pixel Song face where SimSun is missing.
 window=(qt6-base-dev qt6-base-dev-tools fonts-arphic-gbsn00lp)
 # The tests: GoogleTest; Qt's signal hook (private API); the end-to-end run of
 # the window in an X server worked from the keyboard (xauth for xvfb-run,
-# which the README suggests).
-test=(libgtest-dev googletest qt6-base-private-dev libx11-dev xvfb xauth xdotool)
+# which the README suggests); Debian's checks of the package and its desktop
+# entry.
+test=(libgtest-dev googletest qt6-base-private-dev libx11-dev xvfb xauth xdotool lintian desktop-file-utils)
 # The Windows build and its tests under Wine (scripts/test-windows.sh): the
 # cross compiler, Wine, and Python for the window's table from Main.ui.
 windows=(g++-mingw-w64-x86-64-posix mingw-w64-tools python3 wine wine64)
