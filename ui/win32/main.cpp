@@ -1,6 +1,7 @@
 // tarvo-bmp.exe: the window. Takes no command line and keeps no settings;
 // closing the window ends the program with exit code 0.
 #include <windows.h>
+#include <commctrl.h>
 #include <objbase.h>
 
 #include <exception>
@@ -18,6 +19,10 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
       if (initialised) CoUninitialize();
     }
   } comScope{SUCCEEDED(com)};
+  // The buttons, fields and labels of Common Controls 6 (the manifest asks
+  // for them), which draw in the system's visual style.
+  INITCOMMONCONTROLSEX commonControls{sizeof commonControls, ICC_STANDARD_CLASSES};
+  InitCommonControlsEx(&commonControls);
   try {
     tarvo::win32::MainWindow window(instance);
     window.Show(showCommand);

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # The real tarvo-bmp.exe under Wine, worked from the keyboard with xdotool as
-# a person would: the layout the form gives it, the focus in the first field,
+# a person would, on a display of TARVO_TEST_DPI pixels per inch (default
+# 96; the Wine prefix's LogPixels, put back when done): the layout the form
+# gives it, scaled to that resolution, the focus in the first field,
 # the Tab order both ways, a path typed and converted, Return on a button,
 # the error box with its caption dismissed with Return, a file with a Chinese
 # name dropped on the second group and converted where it lies, the dialog
@@ -25,10 +27,24 @@ command -v xdotool >/dev/null || skip "xdotool is not installed"
 [ -n "${DISPLAY:-}" ] || skip "no X display (bash scripts/test-windows.sh starts Xvfb before the Wine prefix)"
 xdotool getdisplaygeometry >/dev/null 2>&1 || skip "cannot reach the X display $DISPLAY"
 
+dpi=${TARVO_TEST_DPI:-96}
+# A length of the form at that resolution, rounded as the window rounds it.
+scaled() { echo $((($1 * dpi + 48) / 96)); }
+# Wine's display resolution for every program of the prefix started from
+# now on; without the value, the prefix's default of 96.
+log_pixels() {
+  if [ -n "$1" ]; then
+    "${emulator[@]}" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f
+  else
+    "${emulator[@]}" reg delete 'HKCU\Control Panel\Desktop' /v LogPixels /f
+  fi >/dev/null 2>&1
+}
+
 work=$(mktemp -d)
 program_pid=
 cleanup() {
   [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null || true
+  log_pixels "" || true
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -80,19 +96,22 @@ head -c "$pixel_bytes" /dev/urandom >"$work/pixels"
 cp "$work/pixels" "$work/start/logo.bin"
 chmod 666 "$work/start/logo.bin"
 
+log_pixels "$dpi" || fail "could not set the display resolution to $dpi"
 cd "$work/start"
 "${emulator[@]}" "$program" &
 program_pid=$!
 cd "$work"
 wait_for window_count_is '^Tarvo固件美化辅助工具V0.1$' 1 || fail "the window did not open"
 main=$(windows_named '^Tarvo固件美化辅助工具V0.1$')
-wait_for eval 'xdotool getwindowgeometry "$main" | grep -q "Geometry: 376x361"' ||
-  fail "client area: $(xdotool getwindowgeometry "$main")"
+expect "$dpi" dpi
+client="$(scaled 376)x$(scaled 361)"
+wait_for eval 'xdotool getwindowgeometry "$main" | grep -q "Geometry: $client"' ||
+  fail "client area: $(xdotool getwindowgeometry "$main"), expected $client"
 
-# Every control where the form puts it; the focus in the first field. The
-# program's icon, MAINICON: one image of 32 x 32 pixels in 16 colours, in
-# Chinese (PRC).
-probe layout || fail "the layout differs from the form's"
+# Every control where the form puts it, scaled to the display; the focus in
+# the first field. The program's icon, MAINICON: one image of 32 x 32 pixels
+# in 16 colours, in Chinese (PRC).
+probe layout || fail "the layout differs from the form's at $dpi pixels per inch"
 expect "$(printf '32x32 16 colours\nlanguage 2052')" icon "$(windows_path "$program")"
 expect Edit1 focus
 
@@ -109,7 +128,8 @@ expect Edit1 focus
 
 # An ASCII path typed into the first field, Tab to 加文件头, Space: the BMP
 # file in the current directory, the status beside the fields, as wide as
-# its text (seven Chinese characters of 12 pixels).
+# its text: seven Chinese characters of the font's height, 12 pixels at 96
+# pixels per inch.
 xdotool windowfocus --sync "$main"
 xdotool type --delay 20 "logo.bin"
 expect logo.bin text Edit1
@@ -120,7 +140,7 @@ wait_for file_has_size "$work/start/logo.bmp" "$bmp_bytes" || fail "no logo.bmp 
 [ "$(head -c 2 "$work/start/logo.bmp")" = BM ] || fail "logo.bmp: no BMP header"
 cmp -s <(tail -c +55 "$work/start/logo.bmp" | head -c "$pixel_bytes") "$work/pixels" || fail "logo.bmp: wrong pixels"
 expect "加文件头结束！" text Label4
-expect 84 width Label4
+expect "$((7 * $(scaled 12)))" width Label4
 
 # The input gone, Return on the focused button: the error box, captioned
 # with the application title, the label keeping its text. Return dismisses

@@ -4,12 +4,16 @@
 //   window-probe.exe focus              the control that has the focus
 //   window-probe.exe text NAME          a control's text
 //   window-probe.exe width NAME         a control's width in pixels
-//   window-probe.exe layout             every control against the table: prints
-//                                       each difference, exit 1 if any
+//   window-probe.exe dpi                the resolution the window is laid out for
+//   window-probe.exe client             its client area, W x H
+//   window-probe.exe layout             every control against the table scaled to
+//                                       that resolution, and the layout's rule:
+//                                       prints each difference, exit 1 if any
 //   window-probe.exe drop NAME PATH     drops the file PATH on the control NAME
 //   window-probe.exe message-box        the open message box: caption, then text
 //   window-probe.exe open-dialog        the open-file dialog: type list, then name box
 //   window-probe.exe icon PROGRAM       the images and language of PROGRAM's MAINICON
+//   window-probe.exe manifest PROGRAM   PROGRAM's manifest, as the system reads it
 // Output is UTF-8. Exit 2: no window, no such control, or a usage error.
 #include <windows.h>
 #include <shlobj.h>
@@ -20,6 +24,9 @@
 #include <vector>
 
 #include "ControlTable.h"
+#include "DisplayDpi.h"
+#include "DpiScaling.h"
+#include "LayoutRules.h"
 #include "WidePath.h"
 
 namespace {
@@ -97,21 +104,28 @@ RECT PlaceOf(HWND control) {
   return place;
 }
 
+// The controls where the window's own scaling of the table puts them (at 96
+// pixels per inch, the table's places to the pixel), and the layout's rule
+// checked on them on its own.
 int Layout(HWND window) {
   int differences = 0;
   const auto differ = [&differences](const std::wstring& what) {
     Print(what);
     ++differences;
   };
+  const UINT dpi = tarvo::win32::WindowDpi(window);
+  const tarvo::win32::WindowSpec scaled = tarvo::win32::ScaledWindow(kWindow, dpi);
   RECT client{};
   GetClientRect(window, &client);
-  if (client.right != kWindow.clientWidth || client.bottom != kWindow.clientHeight)
+  if (client.right != scaled.clientWidth || client.bottom != scaled.clientHeight)
     differ(L"client area " + std::to_wstring(client.right) + L" x " + std::to_wstring(client.bottom));
   const LONG style = GetWindowLongW(window, GWL_STYLE);
   if (style & (WS_THICKFRAME | WS_MAXIMIZEBOX)) differ(L"the window can be resized or maximised");
   if (!(style & WS_MINIMIZEBOX) || !(style & WS_SYSMENU)) differ(L"the window lacks minimise or the system menu");
   if (TextOf(window) != kWindow.caption) differ(L"caption " + TextOf(window));
-  for (const ControlRow& row : kControls) {
+  std::vector<RECT> places;
+  for (const ControlRow& design : kControls) {
+    const ControlRow row = tarvo::win32::ScaledRow(design, dpi);
     const std::wstring name = row.name;
     const HWND control = FindControl(window, row.id);
     if (!control) {
@@ -122,6 +136,7 @@ int Layout(HWND window) {
     const HWND expectedParent = row.parent == tarvo::win32::kNoParent ? window : FindControl(window, row.parent);
     if (parent != expectedParent) differ(name + L": another parent");
     const RECT place = PlaceOf(control);
+    places.push_back(place);
     const bool status = row.id == tarvo::win32::kLabel4 || row.id == tarvo::win32::kLabel6;
     if (place.left != row.x || place.top != row.y || place.bottom - place.top != row.height ||
         (!status && place.right - place.left != row.width)) {
@@ -133,6 +148,10 @@ int Layout(HWND window) {
     const bool edit = row.kind == ControlKind::kEdit || row.kind == ControlKind::kMemo;
     if (ClassOf(control) != (edit ? L"Edit" : row.kind == ControlKind::kLabel ? L"Static" : L"Button"))
       differ(name + L": class " + ClassOf(control));
+  }
+  if (places.size() == std::size(kControls)) {
+    for (const std::wstring& breach : tarvo::win32::testing::LayoutBreaches(places, {client.right, client.bottom}, dpi))
+      differ(breach);
   }
   return differences == 0 ? 0 : 1;
 }
@@ -199,6 +218,20 @@ int IconOf(const std::wstring& program) {
   return 0;
 }
 
+// The manifest the system reads from a program file when it starts it
+// (resource 1 of type RT_MANIFEST), printed as it is.
+int ManifestOf(const std::wstring& program) {
+  const HMODULE module = LoadLibraryExW(program.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  if (!module) return Fail(L"cannot read " + program);
+  const HRSRC resource = FindResourceW(module, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24) /* RT_MANIFEST */);
+  const auto* text = resource ? static_cast<const char*>(LockResource(LoadResource(module, resource))) : nullptr;
+  if (!text) return Fail(L"no manifest");
+  const std::string manifest(text, SizeofResource(module, resource));
+  DWORD written = 0;
+  WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), manifest.data(), static_cast<DWORD>(manifest.size()), &written, nullptr);
+  return 0;
+}
+
 // The dialog box that the window has open: the error box or the open-file dialog.
 HWND OwnedDialog(HWND window) {
   struct Search {
@@ -245,8 +278,11 @@ int OpenDialogText(HWND window) {
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
+  // Places in the window's own pixels, whatever its display's scale.
+  SetProcessDPIAware();
   const std::vector<std::wstring> args(argv + 1, argv + argc);
   if (args.size() == 2 && args[0] == L"icon") return IconOf(args[1]);
+  if (args.size() == 2 && args[0] == L"manifest") return ManifestOf(args[1]);
   const HWND window = MainWindow();
   if (!window) return Fail(L"no tarvo-bmp window");
   if (args.size() == 1 && args[0] == L"focus") {
@@ -258,10 +294,20 @@ int wmain(int argc, wchar_t** argv) {
     Print(row && FindControl(window, row->id) == info.hwndFocus ? row->name : L"(" + ClassOf(info.hwndFocus) + L")");
     return 0;
   }
+  if (args.size() == 1 && args[0] == L"dpi") {
+    Print(std::to_wstring(tarvo::win32::WindowDpi(window)));
+    return 0;
+  }
+  if (args.size() == 1 && args[0] == L"client") {
+    RECT client{};
+    GetClientRect(window, &client);
+    Print(std::to_wstring(client.right) + L" x " + std::to_wstring(client.bottom));
+    return 0;
+  }
   if (args.size() == 1 && args[0] == L"layout") return Layout(window);
   if (args.size() == 1 && args[0] == L"message-box") return MessageBoxText(window);
   if (args.size() == 1 && args[0] == L"open-dialog") return OpenDialogText(window);
-  if (args.size() < 2) return Fail(L"usage: window-probe.exe focus|text NAME|width NAME|layout|drop NAME PATH|message-box|open-dialog|icon PROGRAM");
+  if (args.size() < 2) return Fail(L"usage: window-probe.exe focus|text NAME|width NAME|dpi|client|layout|drop NAME PATH|message-box|open-dialog|icon PROGRAM|manifest PROGRAM");
   const ControlRow* row = RowNamed(args[1].c_str());
   const HWND control = row ? FindControl(window, row->id) : nullptr;
   if (!control) return Fail(L"no control " + args[1]);
@@ -275,5 +321,5 @@ int wmain(int argc, wchar_t** argv) {
     return 0;
   }
   if (args.size() == 3 && args[0] == L"drop") return Drop(control, args[2]);
-  return Fail(L"usage: window-probe.exe focus|text NAME|width NAME|layout|drop NAME PATH|message-box|open-dialog|icon PROGRAM");
+  return Fail(L"usage: window-probe.exe focus|text NAME|width NAME|dpi|client|layout|drop NAME PATH|message-box|open-dialog|icon PROGRAM|manifest PROGRAM");
 }
