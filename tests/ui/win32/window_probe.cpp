@@ -36,6 +36,10 @@ using tarvo::win32::ControlRow;
 using tarvo::win32::kControls;
 using tarvo::win32::kWindow;
 
+constexpr wchar_t kUsage[] =
+    L"usage: window-probe.exe focus|text NAME|width NAME|dpi|client|layout|drop NAME PATH|message-box|open-dialog|"
+    L"icon PROGRAM|manifest PROGRAM";
+
 void Print(const std::wstring& text) {
   const std::string bytes = tarvo::Utf8FromWide(text) + "\n";
   DWORD written = 0;
@@ -307,7 +311,7 @@ int wmain(int argc, wchar_t** argv) {
   if (args.size() == 1 && args[0] == L"layout") return Layout(window);
   if (args.size() == 1 && args[0] == L"message-box") return MessageBoxText(window);
   if (args.size() == 1 && args[0] == L"open-dialog") return OpenDialogText(window);
-  if (args.size() < 2) return Fail(L"usage: window-probe.exe focus|text NAME|width NAME|dpi|client|layout|drop NAME PATH|message-box|open-dialog|icon PROGRAM|manifest PROGRAM");
+  if (args.size() < 2) return Fail(kUsage);
   const ControlRow* row = RowNamed(args[1].c_str());
   const HWND control = row ? FindControl(window, row->id) : nullptr;
   if (!control) return Fail(L"no control " + args[1]);
@@ -321,5 +325,5 @@ int wmain(int argc, wchar_t** argv) {
     return 0;
   }
   if (args.size() == 3 && args[0] == L"drop") return Drop(control, args[2]);
-  return Fail(L"usage: window-probe.exe focus|text NAME|width NAME|dpi|client|layout|drop NAME PATH|message-box|open-dialog|icon PROGRAM|manifest PROGRAM");
+  return Fail(kUsage);
 }
