@@ -6,8 +6,9 @@
 # the Tab order both ways, a path typed and converted, Return on a button,
 # the error box with its caption dismissed with Return, a file with a Chinese
 # name dropped on the second group and converted where it lies, the dialog
-# opening on the file chosen last, and Alt+F4, which ends the program with
-# exit code 0. window-probe.exe reads the controls from outside and makes the
+# opening on the file chosen last, a move onto a monitor of another scale
+# (from 96 pixels per inch), and Alt+F4, which ends the program with exit
+# code 0. window-probe.exe reads the controls from outside and makes the
 # drop. Runs in the X server that the Wine prefix was started with
 # ($DISPLAY: Wine's desktop keeps the display it found first; bash
 # scripts/test-windows.sh starts one); skipped without one.
@@ -182,6 +183,17 @@ expect "$(printf 'BIN文件\n界面.bmp')" open-dialog
 keys_to "$dialog" Return
 wait_for window_count_is . 1 || fail "the open-file dialog did not close"
 expect "$dropped" text Edit1
+
+# Moved onto a monitor of 150 %, the window is laid out again for it in the
+# rectangle the system suggests, its status texts measured anew (Wine has
+# one resolution for all its displays, so the probe sends what Windows
+# would: WM_DPICHANGED).
+if [ "$dpi" -eq 96 ]; then
+  probe dpi-changed 144 || fail "the window did not take WM_DPICHANGED"
+  expect "564 x 542" client
+  probe layout 144 || fail "the layout differs from the form's after a move to 144 pixels per inch"
+  expect 144 width Label6  # 删减文件头成功！: eight characters of 18 pixels
+fi
 
 # Alt+F4 closes the window at once and ends the program with exit code 0.
 keys_to "$main" alt+F4

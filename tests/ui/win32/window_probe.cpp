@@ -6,9 +6,11 @@
 //   window-probe.exe width NAME         a control's width in pixels
 //   window-probe.exe dpi                the resolution the window is laid out for
 //   window-probe.exe client             its client area, W x H
-//   window-probe.exe layout             every control against the table scaled to
-//                                       that resolution, and the layout's rule:
-//                                       prints each difference, exit 1 if any
+//   window-probe.exe layout [DPI]       every control against the table scaled to
+//                                       that resolution (or DPI), and the layout's
+//                                       rule: prints each difference, exit 1 if any
+//   window-probe.exe dpi-changed DPI    tells the window it was moved onto a
+//                                       monitor of DPI pixels per inch
 //   window-probe.exe drop NAME PATH     drops the file PATH on the control NAME
 //   window-probe.exe message-box        the open message box: caption, then text
 //   window-probe.exe open-dialog        the open-file dialog: type list, then name box
@@ -37,8 +39,8 @@ using tarvo::win32::kControls;
 using tarvo::win32::kWindow;
 
 constexpr wchar_t kUsage[] =
-    L"usage: window-probe.exe focus|text NAME|width NAME|dpi|client|layout|drop NAME PATH|message-box|open-dialog|"
-    L"icon PROGRAM|manifest PROGRAM";
+    L"usage: window-probe.exe focus|text NAME|width NAME|dpi|client|layout [DPI]|dpi-changed DPI|drop NAME PATH|"
+    L"message-box|open-dialog|icon PROGRAM|manifest PROGRAM";
 
 void Print(const std::wstring& text) {
   const std::string bytes = tarvo::Utf8FromWide(text) + "\n";
@@ -111,13 +113,12 @@ RECT PlaceOf(HWND control) {
 // The controls where the window's own scaling of the table puts them (at 96
 // pixels per inch, the table's places to the pixel), and the layout's rule
 // checked on them on its own.
-int Layout(HWND window) {
+int Layout(HWND window, UINT dpi) {
   int differences = 0;
   const auto differ = [&differences](const std::wstring& what) {
     Print(what);
     ++differences;
   };
-  const UINT dpi = tarvo::win32::WindowDpi(window);
   const tarvo::win32::WindowSpec scaled = tarvo::win32::ScaledWindow(kWindow, dpi);
   RECT client{};
   GetClientRect(window, &client);
@@ -160,6 +161,19 @@ int Layout(HWND window) {
   return differences == 0 ? 0 : 1;
 }
 
+// A copy of `size` bytes at `data` in the memory of the process that owns
+// `window`, left there; nullptr when that process cannot be written.
+void* CopyIntoProcessOf(HWND window, const void* data, std::size_t size) {
+  DWORD processId = 0;
+  GetWindowThreadProcessId(window, &processId);
+  const HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_WRITE, FALSE, processId);
+  if (!process) return nullptr;
+  void* remote = VirtualAllocEx(process, nullptr, size, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+  const bool written = remote && WriteProcessMemory(process, remote, data, size, nullptr);
+  CloseHandle(process);
+  return written ? remote : nullptr;
+}
+
 // A DROPFILES block as the shell hands it over (the header, then each path
 // with its terminator, then one more), made in the window's own process:
 // the system passes WM_DROPFILES's handle between processes as it is, so a
@@ -175,16 +189,33 @@ int Drop(HWND target, const std::wstring& path) {
   files.fWide = TRUE;
   std::memcpy(block.data(), &files, sizeof files);
   std::memcpy(block.data() + sizeof files, path.c_str(), path.size() * sizeof(wchar_t));
-
-  DWORD processId = 0;
-  GetWindowThreadProcessId(target, &processId);
-  const HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_WRITE, FALSE, processId);
-  if (!process) return Fail(L"cannot open the window's process");
-  void* remote = VirtualAllocEx(process, nullptr, block.size(), MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
-  const bool written = remote && WriteProcessMemory(process, remote, block.data(), block.size(), nullptr);
-  CloseHandle(process);
-  if (!written) return Fail(L"cannot write the drop into the window's process");
+  void* remote = CopyIntoProcessOf(target, block.data(), block.size());
+  if (!remote) return Fail(L"cannot write the drop into the window's process");
   if (!PostMessageW(target, WM_DROPFILES, reinterpret_cast<WPARAM>(remote), 0)) return Fail(L"PostMessageW failed");
+  return 0;
+}
+
+// What the system sends a window moved onto a monitor of `dpi` pixels per
+// inch: WM_DPICHANGED with the rectangle it suggests, here the window's
+// top-left corner with the form's client area at that resolution inside
+// the frame the window has (Wine draws frames at its one resolution). The
+// rectangle is made in the window's own process, where the message's
+// pointer is read.
+int DpiChanged(HWND window, UINT dpi) {
+  const tarvo::win32::WindowSpec scaled = tarvo::win32::ScaledWindow(kWindow, dpi);
+  RECT place{};
+  RECT client{};
+  if (!GetWindowRect(window, &place) || !GetClientRect(window, &client))
+    return Fail(L"cannot read the window's rectangle");
+  const RECT suggested{place.left, place.top, place.right + scaled.clientWidth - client.right,
+                       place.bottom + scaled.clientHeight - client.bottom};
+  void* remote = CopyIntoProcessOf(window, &suggested, sizeof suggested);
+  if (!remote) return Fail(L"cannot write the rectangle into the window's process");
+  DWORD_PTR result = 0;
+  if (!SendMessageTimeoutW(window, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(remote),
+                           SMTO_ABORTIFHUNG, 5000, &result)) {
+    return Fail(L"no answer to WM_DPICHANGED");
+  }
   return 0;
 }
 
@@ -308,7 +339,10 @@ int wmain(int argc, wchar_t** argv) {
     Print(std::to_wstring(client.right) + L" x " + std::to_wstring(client.bottom));
     return 0;
   }
-  if (args.size() == 1 && args[0] == L"layout") return Layout(window);
+  const auto dpiArgument = [&args] { return static_cast<UINT>(std::wcstoul(args[1].c_str(), nullptr, 10)); };
+  if (args.size() == 1 && args[0] == L"layout") return Layout(window, tarvo::win32::WindowDpi(window));
+  if (args.size() == 2 && args[0] == L"layout") return Layout(window, dpiArgument());
+  if (args.size() == 2 && args[0] == L"dpi-changed") return DpiChanged(window, dpiArgument());
   if (args.size() == 1 && args[0] == L"message-box") return MessageBoxText(window);
   if (args.size() == 1 && args[0] == L"open-dialog") return OpenDialogText(window);
   if (args.size() < 2) return Fail(kUsage);
