@@ -8,10 +8,12 @@
 # name dropped on the second group and converted where it lies, the dialog
 # opening on the file chosen last, a move onto a monitor of another scale
 # (from 96 pixels per inch), and Alt+F4, which ends the program with exit
-# code 0. window-probe.exe reads the controls from outside and makes the
-# drop. Runs in the X server that the Wine prefix was started with
-# ($DISPLAY: Wine's desktop keeps the display it found first; bash
-# scripts/test-windows.sh starts one); skipped without one.
+# code 0; with TARVO_TEST_SCALE_ONLY set, only the layout, a conversion with
+# the width of its status text, and Alt+F4. window-probe.exe reads the
+# controls from outside and makes the drop. Runs in the X server that the
+# Wine prefix was started with ($DISPLAY: Wine's desktop keeps the display
+# it found first; bash scripts/test-windows.sh starts one); skipped without
+# one.
 #   window_e2e_wine.sh TARVO_BMP_EXE WINDOW_PROBE_EXE EMULATOR...
 set -euo pipefail
 program=$1
@@ -86,6 +88,17 @@ keys_to() {
   done
 }
 windows_path() { printf 'Z:%s' "${1//\//\\}"; }  # Wine's drive Z: is /
+# Alt+F4 closes the window at once and ends the program with exit code 0.
+close_with_alt_f4() {
+  keys_to "$main" alt+F4
+  local status=0
+  TRIES=200 wait_for eval '! kill -0 "$program_pid"' || fail "the program did not end"
+  wait "$program_pid" || status=$?
+  program_pid=
+  [ "$status" -eq 0 ] || fail "exit code $status"
+  echo "PASS"
+  exit 0
+}
 
 # Wine may run as another user than this script (the prefix's owner): the
 # folders it writes to are open to it.
@@ -117,15 +130,18 @@ expect "$(printf '32x32 16 colours\nlanguage 2052')" icon "$(windows_path "$prog
 expect Edit1 focus
 
 # Tab goes through the groups, then the instructions, and round again;
-# Shift+Tab goes back.
-for control in Button1 Button2 Edit3 Edit2 Edit4 Button3 Button4 CheckBox1 Edit5 Edit6 Memo1 Edit1; do
+# Shift+Tab goes back. (What the display's scale leaves as it is, the runs
+# with TARVO_TEST_SCALE_ONLY leave out.)
+if [ -z "${TARVO_TEST_SCALE_ONLY:-}" ]; then
+  for control in Button1 Button2 Edit3 Edit2 Edit4 Button3 Button4 CheckBox1 Edit5 Edit6 Memo1 Edit1; do
+    keys_to "$main" Tab
+    expect "$control" focus
+  done
+  keys_to "$main" shift+Tab
+  expect Memo1 focus
   keys_to "$main" Tab
-  expect "$control" focus
-done
-keys_to "$main" shift+Tab
-expect Memo1 focus
-keys_to "$main" Tab
-expect Edit1 focus
+  expect Edit1 focus
+fi
 
 # An ASCII path typed into the first field, Tab to 加文件头, Space: the BMP
 # file in the current directory, the status beside the fields, as wide as
@@ -142,6 +158,7 @@ wait_for file_has_size "$work/start/logo.bmp" "$bmp_bytes" || fail "no logo.bmp 
 cmp -s <(tail -c +55 "$work/start/logo.bmp" | head -c "$pixel_bytes") "$work/pixels" || fail "logo.bmp: wrong pixels"
 expect "加文件头结束！" text Label4
 expect "$((7 * $(scaled 12)))" width Label4
+[ -z "${TARVO_TEST_SCALE_ONLY:-}" ] || close_with_alt_f4
 
 # The input gone, Return on the focused button: the error box, captioned
 # with the application title, the label keeping its text. Return dismisses
@@ -195,11 +212,4 @@ if [ "$dpi" -eq 96 ]; then
   expect 144 width Label6  # 删减文件头成功！: eight characters of 18 pixels
 fi
 
-# Alt+F4 closes the window at once and ends the program with exit code 0.
-keys_to "$main" alt+F4
-status=0
-TRIES=200 wait_for eval '! kill -0 "$program_pid"' || fail "the program did not end"
-wait "$program_pid" || status=$?
-program_pid=
-[ "$status" -eq 0 ] || fail "exit code $status"
-echo "PASS"
+close_with_alt_f4
