@@ -194,7 +194,8 @@ bool ConvertOne(const Invocation& call, const std::string& file, std::ostream& o
 
 }  // namespace
 
-int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                   const FileExpansion& expand) {
   if (args.size() == 1 && args.front() == "--version") {
     out << "tarvo-bmp-cli " TARVO_VERSION "\n";
     return kExitConverted;
@@ -213,10 +214,23 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
     return kExitUsage;
   }
 
-  if (call.command == "info") return RunInfo(call.files, out, err);
   bool allConverted = true;
-  for (const std::string& file : call.files) {
-    allConverted = ConvertOne(call, file, out, err) && allConverted;
+  for (const std::string& argument : call.files) {
+    std::vector<std::string> files{argument};
+    if (expand) {
+      try {
+        files = expand(argument);
+      } catch (...) {
+        err << argument << ": " << CurrentExceptionText(Audience::kCommandLine) << std::endl;
+        allConverted = false;
+        continue;
+      }
+    }
+    if (call.command == "info") {
+      allConverted = RunInfo(files, out, err) == kExitConverted && allConverted;
+      continue;
+    }
+    for (const std::string& file : files) allConverted = ConvertOne(call, file, out, err) && allConverted;
   }
   return allConverted ? kExitConverted : kExitNotConverted;
 }

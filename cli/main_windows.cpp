@@ -1,21 +1,27 @@
 // Windows entry: the arguments arrive as UTF-16 (wmain) and go on as UTF-8,
-// so any file name the system can hold reaches the core unchanged.
+// so any file name the system can hold reaches the core unchanged. As in
+// Windows' own tools, "/?" asks for the help and the program expands the
+// wildcards in its FILE arguments.
+#include <algorithm>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "CommandLine.h"
 #include "StandardStream.h"
+#include "Wildcards.h"
 #include "texts/WideText.h"
 
 int wmain(int argc, wchar_t** argv) {
   std::vector<std::string> args;
   for (int i = 1; i < argc; ++i) args.push_back(tarvo::Utf8FromWide(argv[i]));
+  const auto optionsEnd = std::find(args.begin(), args.end(), "--");
+  if (std::find(args.begin(), optionsEnd, "/?") != optionsEnd) args = {"--help"};
   tarvo::StandardStream outBuffer(STD_OUTPUT_HANDLE);
   tarvo::StandardStream errBuffer(STD_ERROR_HANDLE);
   std::ostream out(&outBuffer);
   std::ostream err(&errBuffer);
-  const int exitCode = tarvo::RunCommandLine(args, out, err);
+  const int exitCode = tarvo::RunCommandLine(args, out, err, tarvo::ExpandWildcards);
   out.flush();
   err.flush();
   return exitCode;

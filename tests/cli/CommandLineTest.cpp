@@ -257,10 +257,15 @@ TEST_F(CommandLineTest, UsageErrorsExitTwoWithUsageOnStderr) {
 }
 
 TEST_F(CommandLineTest, HelpAndVersionGoToStdout) {
-  for (const std::vector<std::string>& args :
-       {std::vector<std::string>{"--help"}, {"add-header", "--help"}, {"remove-header", "x.bmp", "--help"}}) {
+  std::vector<std::vector<std::string>> helpCalls = {
+      {"--help"}, {"add-header", "--help"}, {"remove-header", "x.bmp", "--help"}};
+#ifdef _WIN32
+  // and "/?", as Windows' own tools take it
+  helpCalls.insert(helpCalls.end(), {{"/?"}, {"add-header", "/?"}, {"remove-header", "x.bmp", "/?"}});
+#endif
+  for (const std::vector<std::string>& args : helpCalls) {
     const CliResult result = Run(args);
-    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.exitCode, 0) << args.back();
     EXPECT_NE(result.out.find("tarvo-bmp-cli add-header [--width TEXT]"), std::string::npos);
     EXPECT_NE(result.out.find("tarvo-bmp-cli info FILE..."), std::string::npos);
     EXPECT_EQ(result.err, "");
@@ -269,6 +274,58 @@ TEST_F(CommandLineTest, HelpAndVersionGoToStdout) {
   EXPECT_EQ(version.exitCode, 0);
   EXPECT_EQ(version.out, "tarvo-bmp-cli 0.1.0\n");
 }
+
+#ifdef _WIN32
+// Windows shells pass wildcards on as typed: the program expands those in
+// the last part of each FILE argument, as Windows' own tools do.
+TEST_F(CommandLineTest, WildcardsInFilesAreExpandedAsByWindowsTools) {
+  const std::string pixels = SomeBytes(2 * 1 * 4);
+  MakeFolder(dir / "sub");
+  MakeFolder(dir / "folder.bin");  // a folder is no file to convert
+  for (const char* name : {"b.bin", "A.BIN", "c.bin", "ab.bin", "图片.bin", "sub/d.bin", "sub/e.bin"})
+    WriteFile(dir / name, pixels);
+  struct Row {
+    std::vector<std::string> files;  // after add-header --width=2 --height=1
+    int exitCode;
+    std::string out, err;
+  };
+  const std::string done = ": 加文件头结束！\n";
+  const Row rows[] = {
+      // sorted by name, letter case ignored; matched as the file system matches
+      {{"*.bin"}, 0, "A.BIN" + done + "ab.bin" + done + "b.bin" + done + "c.bin" + done + "图片.bin" + done, ""},
+      {{"?.BIN"}, 0, "A.BIN" + done + "b.bin" + done + "c.bin" + done, ""},
+      {{"图*.bin"}, 0, "图片.bin" + done, ""},
+      // the folder part as it was typed
+      {{"sub\\*.bin", "sub/?.bin"},
+       0,
+       "sub\\d.bin" + done + "sub\\e.bin" + done + "sub/d.bin" + done + "sub/e.bin" + done,
+       ""},
+      // a pattern that matches no file is a missing file; the others go on
+      {{"*.xyz", "b.bin"}, 1, "b.bin" + done, "*.xyz: File not found.\n"},
+      {{"missing\\*.bin"}, 1, "", "missing\\*.bin: Invalid filename.\n"},
+      // only the last part is a pattern
+      {{"*\\d.bin"}, 1, "", "*\\d.bin: I/O error 123.\n"},
+  };
+  for (const Row& row : rows) {
+    std::vector<std::string> args = {"add-header", "--width=2", "--height=1"};
+    args.insert(args.end(), row.files.begin(), row.files.end());
+    const CliResult result = Run(args);
+    EXPECT_EQ(result.exitCode, row.exitCode) << row.files.front();
+    EXPECT_EQ(result.out, row.out) << row.files.front();
+    EXPECT_EQ(result.err, row.err) << row.files.front();
+  }
+  EXPECT_EQ(ReadFile(dir / "图片.bmp"), BmpHeader(2, 1, 8) + pixels + Bytes({0, 0}));
+  EXPECT_TRUE(FileExists(dir / "A.bmp"));
+
+  // Option values are texts, never patterns; info expands its FILEs too.
+  CliResult result = Run({"add-header", "--width", "*", "b.bin"});
+  EXPECT_EQ(result.err, "b.bin: '*' is not a valid integer value.\n");
+  result = Run({"info", "?.bin"});
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  const std::size_t a = result.out.find("A.BIN:\n"), b = result.out.find("b.bin:\n"), c = result.out.find("c.bin:\n");
+  EXPECT_TRUE(a < b && b < c && c != std::string::npos) << result.out;
+}
+#endif
 
 TEST_F(CommandLineTest, InfoSaysWhatEachFileIsAndWhatTheConversionsWouldDo) {
   const std::string raw = SomeBytes(293 * 60 * 4);

@@ -4,7 +4,8 @@
 # the first field and converted, a file chosen through the dialog (typed fast)
 # and converted beside it, a bad height that brings up the error box, which
 # is dismissed, the window still usable after it, and closing the window,
-# which ends the program with exit code 0 and leaves nothing in HOME.
+# which ends the program with exit code 0 and leaves nothing in HOME; then
+# the window's size on a display scaled to 150 %.
 #   window_e2e.sh PROGRAM X11_WINDOW_HELPER
 # Exits 77 (skipped, CTest's SKIP_RETURN_CODE) saying why where Xvfb, xdotool
 # or the helper (not built without Xlib's headers) are missing.
@@ -129,4 +130,17 @@ wait "$program_pid" || status=$?
 program_pid=
 [ "$status" -eq 0 ] || fail "exit code $status"
 [ ! -e "$HOME/.config/QtProject.conf" ] || fail "settings written to $HOME/.config/QtProject.conf"
+
+# At 150 % (a desktop's Xft.dpi of 144) the window grows by 1.5, its text
+# with it, as the Windows window does: 564 x 542.
+"$x11_window" xft-dpi 144 || fail "could not set Xft.dpi"
+"$program" 2>>"$work/program.log" &
+program_pid=$!
+wait_for window_count_is 1 || fail "the window did not open at 144 pixels per inch"
+main=$(visible_windows)
+geometry=$(xdotool getwindowgeometry "$main")
+grep -q "Geometry: 564x542" <<<"$geometry" || fail "size at 144 pixels per inch: $geometry"
+"$x11_window" close "$main"
+wait "$program_pid" || fail "exit code $? at 144 pixels per inch"
+program_pid=
 echo "PASS"

@@ -4,6 +4,8 @@
 //                             box or Alt+F4 would under a window manager)
 //   x11_window icon WINDOW    prints the size of the icon it offers a task
 //                             bar (the first image of _NET_WM_ICON), e.g. 32x32
+//   x11_window xft-dpi DPI    sets the display's text resolution, Xft.dpi, as
+//                             a desktop's scale setting does (144 at 150 %)
 // WINDOW is a window id as xdotool prints it. Exit status 0 done, 1 failed,
 // 2 usage.
 #include <X11/Xatom.h>
@@ -11,6 +13,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 namespace {
@@ -48,17 +51,28 @@ int PrintIconSize(Display* display, Window window) {
   return result;
 }
 
+// The display's X resources (RESOURCE_MANAGER on the root window, which
+// xrdb sets) become the one line "Xft.dpi: DPI".
+int SetXftDpi(Display* display, unsigned long dpi) {
+  const std::string resources = "Xft.dpi:\t" + std::to_string(dpi) + "\n";
+  XChangeProperty(display, DefaultRootWindow(display), XA_RESOURCE_MANAGER, XA_STRING, 8, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(resources.data()), static_cast<int>(resources.size()));
+  XSync(display, False);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  constexpr const char* kUsage = "usage: x11_window close|icon WINDOW | x11_window xft-dpi DPI\n";
   if (argc != 3) {
-    std::fprintf(stderr, "usage: x11_window close|icon WINDOW\n");
+    std::fprintf(stderr, "%s", kUsage);
     return 2;
   }
   const std::string_view command = argv[1];
-  const Window window = std::strtoul(argv[2], nullptr, 0);
-  if ((command != "close" && command != "icon") || window == 0) {
-    std::fprintf(stderr, "usage: x11_window close|icon WINDOW\n");
+  const unsigned long number = std::strtoul(argv[2], nullptr, 0);
+  if ((command != "close" && command != "icon" && command != "xft-dpi") || number == 0) {
+    std::fprintf(stderr, "%s", kUsage);
     return 2;
   }
   Display* display = XOpenDisplay(nullptr);
@@ -66,7 +80,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "x11_window: cannot open the display\n");
     return 1;
   }
-  const int result = command == "close" ? Close(display, window) : PrintIconSize(display, window);
+  const int result = command == "xft-dpi" ? SetXftDpi(display, number)
+                     : command == "close" ? Close(display, static_cast<Window>(number))
+                                          : PrintIconSize(display, static_cast<Window>(number));
   XCloseDisplay(display);
   return result;
 }

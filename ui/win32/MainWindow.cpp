@@ -8,8 +8,10 @@
 #include <system_error>
 #include <vector>
 
-#include "texts/WideText.h"
+#include "DisplayDpi.h"
+#include "DpiScaling.h"
 #include "form/Placement.h"
+#include "texts/WideText.h"
 #include "form/SongFont.h"
 
 namespace tarvo::win32 {
@@ -44,15 +46,15 @@ std::wstring ExecutableFileName() {
 // The form's font in the character set the form asks for (ANSI_CHARSET),
 // or, where that gives a face without Chinese characters (Wine picks
 // another face for a Chinese one in that set), the first stand-in in any
-// set that holds them, checked by one of them, 宋.
-UniqueFont CreateWindowFont() {
+// set that holds them, checked by one of them, 宋. `height` is CreateFontW's.
+UniqueFont CreateWindowFont(int height) {
   std::vector<std::wstring> faces = {kWindow.fontFace};
   for (const std::string_view face : form::kSongFontStandIns) faces.push_back(WideText(face));
   const WindowDc screen(nullptr);
   UniqueFont first;
   for (const BYTE charset : {ANSI_CHARSET, DEFAULT_CHARSET}) {
     for (const std::wstring& face : faces) {
-      UniqueFont font(CreateFontW(kWindow.fontHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, charset,
+      UniqueFont font(CreateFontW(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, charset,
                                   OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                                   DEFAULT_PITCH | FF_DONTCARE, face.c_str()));
       if (!font) continue;
@@ -132,7 +134,9 @@ std::wstring WindowText(HWND window) {
 
 MainWindow::MainWindow(HINSTANCE instance)
     : instance_(instance),
-      font_(CreateWindowFont()),
+      // The window opens on the primary monitor, laid out for its resolution.
+      dpi_(MonitorDpi(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY))),
+      font_(CreateWindowFont(ScaledWindow(kWindow, dpi_).fontHeight)),
       form_(static_cast<form::FormView&>(*this), dialog_, Utf8FromWide(ExecutableFileName()), CurrentFolder()) {
   if (!font_) ThrowLastError("CreateFontW");
   WNDCLASSEXW windowClass{};
@@ -148,8 +152,9 @@ MainWindow::MainWindow(HINSTANCE instance)
 
   // The client area has the form's size; the frame comes around it. The
   // window opens centred on the primary screen.
-  RECT outer{0, 0, kWindow.clientWidth, kWindow.clientHeight};
-  if (!AdjustWindowRectEx(&outer, kWindowStyle, FALSE, kWindowExStyle)) ThrowLastError("AdjustWindowRectEx");
+  const WindowRow scaled = ScaledWindow(kWindow, dpi_);
+  RECT outer{0, 0, scaled.clientWidth, scaled.clientHeight};
+  if (!AdjustWindowRectForDpi(outer, kWindowStyle, kWindowExStyle, dpi_)) ThrowLastError("AdjustWindowRectEx");
   const int width = outer.right - outer.left;
   const int height = outer.bottom - outer.top;
   const form::Point at =
@@ -160,6 +165,8 @@ MainWindow::MainWindow(HINSTANCE instance)
   }
   dialog_.SetOwner(window_);
   CreateControls();
+  // Should the system have put it on a monitor of another scale after all.
+  if (const UINT dpi = WindowDpi(window_); dpi != dpi_) LayOut(dpi, nullptr);
   built_ = true;
 }
 
@@ -174,7 +181,7 @@ HWND MainWindow::Control(int id) const {
 
 void MainWindow::CreateControls() {
   for (std::size_t i = 0; i < std::size(kControls); ++i) {
-    const ControlRow& row = kControls[i];
+    const ControlRow row = ScaledRow(kControls[i], dpi_);
     const WindowStyle style = StyleOf(row);
     const HWND parent = row.parent == kNoParent ? window_ : Control(row.parent);
     const HWND control = CreateWindowExW(style.exStyle, style.windowClass, row.text, style.style, row.x, row.y,
@@ -200,6 +207,33 @@ void MainWindow::CreateControls() {
     }
     if (row.kind == ControlKind::kMemo) SetWindowSubclass(control, MemoProc, 0, 0);
   }
+}
+
+void MainWindow::LayOut(UINT dpi, const RECT* outer) {
+  UniqueFont font = CreateWindowFont(ScaledWindow(kWindow, dpi).fontHeight);
+  if (!font) return;  // no font at that size: the window stays as it is
+  dpi_ = dpi;
+  for (std::size_t i = 0; i < controls_.size(); ++i) {
+    const ControlRow row = ScaledRow(kControls[i], dpi);
+    SetWindowPos(controls_[i], nullptr, row.x, row.y, row.width, row.height, SWP_NOZORDER | SWP_NOACTIVATE);
+    SendMessageW(controls_[i], WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), TRUE);
+  }
+  font_ = std::move(font);  // the old one is deleted now that no control uses it
+  for (const StatusControl& status : kStatusControls) FitStatusLabel(status.id);
+
+  RECT frame{};
+  if (outer) {
+    frame = *outer;
+  } else {
+    const WindowRow scaled = ScaledWindow(kWindow, dpi);
+    RECT size{0, 0, scaled.clientWidth, scaled.clientHeight};
+    GetWindowRect(window_, &frame);
+    AdjustWindowRectForDpi(size, kWindowStyle, kWindowExStyle, dpi);
+    frame.right = frame.left + (size.right - size.left);
+    frame.bottom = frame.top + (size.bottom - size.top);
+  }
+  SetWindowPos(window_, nullptr, frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top,
+               SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void MainWindow::Show(int showCommand) {
@@ -236,6 +270,11 @@ LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_CTLCOLORSTATIC:
       return OnControlColour(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
+    case WM_DPICHANGED:
+      // Moved onto a monitor of another scale: laid out for it, in the
+      // rectangle the system suggests.
+      LayOut(HIWORD(wParam), reinterpret_cast<const RECT*>(lParam));
+      return 0;
     case WM_ACTIVATE:
       if (HIWORD(wParam)) break;  // minimised: no control to give the focus to
       OnActivate(LOWORD(wParam) != WA_INACTIVE);
@@ -362,20 +401,24 @@ bool MainWindow::CheckBox1Checked() const {
   return SendMessageW(Control(kCheckBox1), BM_GETCHECK, 0, 0) == BST_CHECKED;
 }
 
-// A status label is as wide as its text in the window's font, and as wide
-// as a space when empty.
 void MainWindow::SetStatus(form::StatusLabel label, std::string_view text) {
   const int id = StatusId(label);
+  SetWindowTextW(Control(id), WideText(text).c_str());
+  FitStatusLabel(id);
+}
+
+// A status label is as wide as its text in the window's font, and as wide
+// as a space when empty.
+void MainWindow::FitStatusLabel(int id) {
   const HWND control = Control(id);
-  const std::wstring wide = WideText(text);
-  SetWindowTextW(control, wide.c_str());
+  std::wstring text = WindowText(control);
+  if (text.empty()) text = L" ";
   const WindowDc dc(control);
   const HGDIOBJ previous = SelectObject(dc.get(), font_.get());
   SIZE extent{};
-  const std::wstring measured = wide.empty() ? L" " : wide;
-  GetTextExtentPoint32W(dc.get(), measured.c_str(), static_cast<int>(measured.size()), &extent);
+  GetTextExtentPoint32W(dc.get(), text.c_str(), static_cast<int>(text.size()), &extent);
   SelectObject(dc.get(), previous);
-  SetWindowPos(control, nullptr, 0, 0, extent.cx, kControls[IndexOf(id)].height,
+  SetWindowPos(control, nullptr, 0, 0, extent.cx, ScaledRow(kControls[IndexOf(id)], dpi_).height,
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 

@@ -1,6 +1,7 @@
 // The main window of tarvo-bmp.exe, built with the system's own controls:
-// every control created at its pixel place from the table generated from
-// ui/Main.ui, each event passed to the form library's handler, and the form's
+// every control created at its place from the table generated from
+// ui/Main.ui, scaled to the display's resolution (DpiScaling.h), each event
+// passed to the form library's handler, and the form's
 // requests (texts, status labels, the error box) carried out with the W
 // functions. Texts are UTF-16 here and UTF-8 towards the form.
 #pragma once
@@ -46,6 +47,11 @@ class MainWindow final : private form::FormView {
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
   void CreateControls();
+  // Places, sizes and fonts everything at `dpi`; the window takes `outer`
+  // (the system's suggestion on WM_DPICHANGED) or, without one, grows or
+  // shrinks about its top-left corner.
+  void LayOut(UINT dpi, const RECT* outer);
+  void FitStatusLabel(int id);
   void OnCommand(int id, int code);
   void OnDropFiles(int groupId, HDROP drop);
   void OnActivate(bool active);
@@ -59,6 +65,7 @@ class MainWindow final : private form::FormView {
   void ShowErrorBox(std::string_view caption, std::string_view text) override;
 
   HINSTANCE instance_;
+  UINT dpi_;  // the display resolution the window is laid out for
   UniqueFont font_;
   HWND window_ = nullptr;
   std::array<HWND, std::size(kControls)> controls_{};  // in table order

@@ -2,6 +2,7 @@
 // extension names (a file dropped on the program's icon, "Open with").
 // Keeps no settings; closing the window ends the program with exit code 0.
 #include <windows.h>
+#include <commctrl.h>
 #include <objbase.h>
 
 #include <exception>
@@ -35,6 +36,10 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
       if (initialised) CoUninitialize();
     }
   } comScope{SUCCEEDED(com)};
+  // The buttons, fields and labels of Common Controls 6 (the manifest asks
+  // for them), which draw in the system's visual style.
+  INITCOMMONCONTROLSEX commonControls{sizeof commonControls, ICC_STANDARD_CLASSES};
+  InitCommonControlsEx(&commonControls);
   try {
     tarvo::win32::MainWindow window(instance);
     window.OpenFiles(Arguments());

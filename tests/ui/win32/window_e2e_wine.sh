@@ -1,14 +1,19 @@
 #!/usr/bin/env bash
 # The real tarvo-bmp.exe under Wine, worked from the keyboard with xdotool as
-# a person would: the layout the form gives it, the focus in the first field,
+# a person would, on a display of TARVO_TEST_DPI pixels per inch (default
+# 96; the Wine prefix's LogPixels, put back when done): the layout the form
+# gives it, scaled to that resolution, the focus in the first field,
 # the Tab order both ways, a path typed and converted, Return on a button,
 # the error box with its caption dismissed with Return, a file with a Chinese
 # name dropped on the second group and converted where it lies, the dialog
-# opening on the file chosen last, and Alt+F4, which ends the program with
-# exit code 0. window-probe.exe reads the controls from outside and makes the
-# drop. Runs in the X server that the Wine prefix was started with
-# ($DISPLAY: Wine's desktop keeps the display it found first; bash
-# scripts/test-windows.sh starts one); skipped without one.
+# opening on the file chosen last, a move onto a monitor of another scale
+# (from 96 pixels per inch), and Alt+F4, which ends the program with exit
+# code 0; with TARVO_TEST_SCALE_ONLY set, only the layout, a conversion with
+# the width of its status text, and Alt+F4. window-probe.exe reads the
+# controls from outside and makes the drop. Runs in the X server that the
+# Wine prefix was started with ($DISPLAY: Wine's desktop keeps the display
+# it found first; bash scripts/test-windows.sh starts one); skipped without
+# one.
 #   window_e2e_wine.sh TARVO_BMP_EXE WINDOW_PROBE_EXE EMULATOR...
 set -euo pipefail
 program=$1
@@ -25,10 +30,24 @@ command -v xdotool >/dev/null || skip "xdotool is not installed"
 [ -n "${DISPLAY:-}" ] || skip "no X display (bash scripts/test-windows.sh starts Xvfb before the Wine prefix)"
 xdotool getdisplaygeometry >/dev/null 2>&1 || skip "cannot reach the X display $DISPLAY"
 
+dpi=${TARVO_TEST_DPI:-96}
+# A length of the form at that resolution, rounded as the window rounds it.
+scaled() { echo $((($1 * dpi + 48) / 96)); }
+# Wine's display resolution for every program of the prefix started from
+# now on; without the value, the prefix's default of 96.
+log_pixels() {
+  if [ -n "$1" ]; then
+    "${emulator[@]}" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f
+  else
+    "${emulator[@]}" reg delete 'HKCU\Control Panel\Desktop' /v LogPixels /f
+  fi >/dev/null 2>&1
+}
+
 work=$(mktemp -d)
 program_pid=
 cleanup() {
   [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null || true
+  log_pixels "" || true
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -69,6 +88,17 @@ keys_to() {
   done
 }
 windows_path() { printf 'Z:%s' "${1//\//\\}"; }  # Wine's drive Z: is /
+# Alt+F4 closes the window at once and ends the program with exit code 0.
+close_with_alt_f4() {
+  keys_to "$main" alt+F4
+  local status=0
+  TRIES=200 wait_for eval '! kill -0 "$program_pid"' || fail "the program did not end"
+  wait "$program_pid" || status=$?
+  program_pid=
+  [ "$status" -eq 0 ] || fail "exit code $status"
+  echo "PASS"
+  exit 0
+}
 
 # Wine may run as another user than this script (the prefix's owner): the
 # folders it writes to are open to it.
@@ -80,36 +110,43 @@ head -c "$pixel_bytes" /dev/urandom >"$work/pixels"
 cp "$work/pixels" "$work/start/logo.bin"
 chmod 666 "$work/start/logo.bin"
 
+log_pixels "$dpi" || fail "could not set the display resolution to $dpi"
 cd "$work/start"
 "${emulator[@]}" "$program" &
 program_pid=$!
 cd "$work"
 wait_for window_count_is '^Tarvo固件美化辅助工具V0.1$' 1 || fail "the window did not open"
 main=$(windows_named '^Tarvo固件美化辅助工具V0.1$')
-wait_for eval 'xdotool getwindowgeometry "$main" | grep -q "Geometry: 376x361"' ||
-  fail "client area: $(xdotool getwindowgeometry "$main")"
+expect "$dpi" dpi
+client="$(scaled 376)x$(scaled 361)"
+wait_for eval 'xdotool getwindowgeometry "$main" | grep -q "Geometry: $client"' ||
+  fail "client area: $(xdotool getwindowgeometry "$main"), expected $client"
 
-# Every control where the form puts it; the focus in the first field. The
-# program's icon, MAINICON: one image of 32 x 32 pixels in 16 colours, in
-# Chinese (PRC).
-probe layout || fail "the layout differs from the form's"
+# Every control where the form puts it, scaled to the display; the focus in
+# the first field. The program's icon, MAINICON: one image of 32 x 32 pixels
+# in 16 colours, in Chinese (PRC).
+probe layout || fail "the layout differs from the form's at $dpi pixels per inch"
 expect "$(printf '32x32 16 colours\nlanguage 2052')" icon "$(windows_path "$program")"
 expect Edit1 focus
 
 # Tab goes through the groups, then the instructions, and round again;
-# Shift+Tab goes back.
-for control in Button1 Button2 Edit3 Edit2 Edit4 Button3 Button4 CheckBox1 Edit5 Edit6 Memo1 Edit1; do
+# Shift+Tab goes back. (What the display's scale leaves as it is, the runs
+# with TARVO_TEST_SCALE_ONLY leave out.)
+if [ -z "${TARVO_TEST_SCALE_ONLY:-}" ]; then
+  for control in Button1 Button2 Edit3 Edit2 Edit4 Button3 Button4 CheckBox1 Edit5 Edit6 Memo1 Edit1; do
+    keys_to "$main" Tab
+    expect "$control" focus
+  done
+  keys_to "$main" shift+Tab
+  expect Memo1 focus
   keys_to "$main" Tab
-  expect "$control" focus
-done
-keys_to "$main" shift+Tab
-expect Memo1 focus
-keys_to "$main" Tab
-expect Edit1 focus
+  expect Edit1 focus
+fi
 
 # An ASCII path typed into the first field, Tab to 加文件头, Space: the BMP
 # file in the current directory, the status beside the fields, as wide as
-# its text (seven Chinese characters of 12 pixels).
+# its text: seven Chinese characters of the font's height, 12 pixels at 96
+# pixels per inch.
 xdotool windowfocus --sync "$main"
 xdotool type --delay 20 "logo.bin"
 expect logo.bin text Edit1
@@ -120,7 +157,8 @@ wait_for file_has_size "$work/start/logo.bmp" "$bmp_bytes" || fail "no logo.bmp 
 [ "$(head -c 2 "$work/start/logo.bmp")" = BM ] || fail "logo.bmp: no BMP header"
 cmp -s <(tail -c +55 "$work/start/logo.bmp" | head -c "$pixel_bytes") "$work/pixels" || fail "logo.bmp: wrong pixels"
 expect "加文件头结束！" text Label4
-expect 84 width Label4
+expect "$((7 * $(scaled 12)))" width Label4
+[ -z "${TARVO_TEST_SCALE_ONLY:-}" ] || close_with_alt_f4
 
 # The input gone, Return on the focused button: the error box, captioned
 # with the application title, the label keeping its text. Return dismisses
@@ -163,11 +201,15 @@ keys_to "$dialog" Return
 wait_for window_count_is . 1 || fail "the open-file dialog did not close"
 expect "$dropped" text Edit1
 
-# Alt+F4 closes the window at once and ends the program with exit code 0.
-keys_to "$main" alt+F4
-status=0
-TRIES=200 wait_for eval '! kill -0 "$program_pid"' || fail "the program did not end"
-wait "$program_pid" || status=$?
-program_pid=
-[ "$status" -eq 0 ] || fail "exit code $status"
-echo "PASS"
+# Moved onto a monitor of 150 %, the window is laid out again for it in the
+# rectangle the system suggests, its status texts measured anew (Wine has
+# one resolution for all its displays, so the probe sends what Windows
+# would: WM_DPICHANGED).
+if [ "$dpi" -eq 96 ]; then
+  probe dpi-changed 144 || fail "the window did not take WM_DPICHANGED"
+  expect "564 x 542" client
+  probe layout 144 || fail "the layout differs from the form's after a move to 144 pixels per inch"
+  expect 144 width Label6  # 删减文件头成功！: eight characters of 18 pixels
+fi
+
+close_with_alt_f4
