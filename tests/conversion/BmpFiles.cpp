@@ -95,7 +95,7 @@ std::string MakeBmp(const SavedLayout& layout, const std::string& raw) {
     target[3] = alpha;
   }
   std::string pixels(stride * rows, '\0');
-  for (std::size_t row = 0; row < rows && width > 0; ++row) {
+  for (std::size_t row = 0; row < rows && stride > 0; ++row) {
     const std::size_t stored = layout.height > 0 ? rows - 1 - row : row;
     std::string bytes;
     for (std::size_t x = 0; x < width; ++x) {
