@@ -2,7 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
-#include <limits>
+#include <optional>
 
 #include "IntegerParser.h"
 #include "bmp/BmpLayout.h"
@@ -27,17 +27,21 @@ bool SizeMatches(std::int64_t fileSize, std::int32_t width, std::int32_t height)
 }
 
 // Writes `lead`, the rest of `from` and the trailer through the transfer
-// buffer, block by block until a read gives nothing. `lead` goes in front of
-// the first block, so that every write starts where a block of the output
-// does (on a disk, writes that begin inside a memory page took measurably
-// longer than reads that do), and the trailer goes out with the last bytes
-// where it fits behind them.
-void CopyThroughBuffer(std::string_view lead, FileObject& from, OutputFile& to) {
+// buffer, block by block until a read gives nothing or more than `expected`
+// bytes have come; returns how many came (at most expected + 1). `lead`
+// goes in front of the first block, so that every write starts where a
+// block of the output does (on a disk, writes that begin inside a memory
+// page took measurably longer than reads that do), and the trailer goes out
+// with the last bytes where it fits behind them.
+std::uint64_t CopyThroughBuffer(std::string_view lead, FileObject& from, OutputFile& to, std::uint64_t expected) {
   const TransferBuffer block = MakeTransferBuffer();
   std::memcpy(block.get(), lead.data(), lead.size());
   std::size_t filled = lead.size();
-  for (std::size_t got; (got = from.BlockRead(block.get() + filled, kTransferBlockSize - filled)) > 0;) {
+  std::uint64_t copied = 0;
+  for (std::size_t got; copied <= expected &&
+                        (got = from.BlockRead(block.get() + filled, kTransferBlockSize - filled)) > 0;) {
     filled += got;
+    copied += got;
     if (filled == kTransferBlockSize) {
       to.BlockWrite(block.get(), filled);
       filled = 0;
@@ -49,19 +53,23 @@ void CopyThroughBuffer(std::string_view lead, FileObject& from, OutputFile& to) 
   }
   std::memcpy(block.get() + filled, kTrailer, kTrailerSize);
   to.BlockWrite(block.get(), filled + kTrailerSize);
+  return copied;
 }
 
-// Writes the header, the whole input and the trailer: the input copied
-// inside the system where that is faster, else through the buffer.
-void WritePicture(const std::string& header, FileObject& from, OutputFile& to) {
+// Writes the header, the input and the trailer: the input copied inside the
+// system where that is faster, else through the buffer. Returns whether the
+// input held exactly `expected` bytes, which a pipe shows only now and a
+// file that changed since its size was taken may not.
+bool WritePicture(const std::string& header, FileObject& from, OutputFile& to, std::uint64_t expected) {
   const bool inSystem = to.AppendsInSystemFrom(from);
   if (inSystem) to.BlockWrite(header.data(), header.size());
-  const bool copied = inSystem && to.AppendInSystem(from, 0, std::numeric_limits<std::uint64_t>::max());
+  const std::optional<std::uint64_t> copied =
+      inSystem ? to.AppendInSystem(from, 0, expected + 1) : std::nullopt;
   if (copied) {
     to.BlockWrite(kTrailer, kTrailerSize);
-  } else {
-    CopyThroughBuffer(inSystem ? std::string_view() : std::string_view(header), from, to);
+    return *copied == expected;
   }
+  return CopyThroughBuffer(inSystem ? std::string_view() : std::string_view(header), from, to, expected) == expected;
 }
 
 }  // namespace
@@ -73,18 +81,25 @@ Outcome AddHeader(const AddHeaderFields& fields, std::string_view outputFolder) 
   input.OpenForReading();
   const std::int32_t width = ParseInteger(fields.width);
   const std::int32_t height = ParseInteger(fields.height);
-  const std::int64_t size = input.Size();
-  if (!SizeMatches(size, width, height)) {
+  // A pipe's size shows only once it is read: its bytes are counted as they
+  // are copied, and a wrong count discards the output.
+  const bool seekable = input.Seekable();
+  const std::int64_t pixels = std::int64_t{width} * height;
+  if (pixels < 0 || (seekable && !SizeMatches(input.Size(), width, height))) {
     input.Close();
     return Outcome::kSizeMismatch;
   }
-  if (static_cast<std::uint64_t>(size) > kMaxPixelBytes) throw Failure::Refused(Refusal::kPictureTooLarge);
+  const auto pixelBytes = static_cast<std::uint64_t>(pixels) * kBytesPerPixel;
+  if (pixelBytes > kMaxPixelBytes) throw Failure::Refused(Refusal::kPictureTooLarge);
 
   const std::string outputPath = OutputPath(outputFolder, OutputName(fields.path, kBmpExtension));
   RefuseOutputOverInput(input, outputPath);
-  OutputFile output(outputPath);  // an unfinished output is discarded when a failure passes
+  OutputFile output(outputPath);  // an unfinished output is discarded when it goes
   output.Create();
-  WritePicture(BmpHeader(width, height, static_cast<std::uint32_t>(size)), input, output);
+  if (!WritePicture(BmpHeader(width, height, static_cast<std::uint32_t>(pixelBytes)), input, output, pixelBytes)) {
+    input.Close();
+    return Outcome::kSizeMismatch;
+  }
   output.Close();
   input.Close();
   return Outcome::kHeaderAdded;

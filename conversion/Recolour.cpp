@@ -35,24 +35,23 @@ constexpr std::uint32_t kColourMask = std::endian::native == std::endian::little
 // per pixel, so the compiler turns them into vector code (4 pixels to an
 // SSE2 register: pand, pcmpeqd, pand, pxor); conversion/CMakeLists.txt has
 // GCC vectorise this file at -O2 as well. Scattered matches then cost no
-// more than long bands of them. GCC also makes an AVX2 copy of each (8
-// pixels to a register), which the program picks when it starts on a
-// processor that has AVX2: in the processor's cache it recolours at about
-// 50 GB/s where SSE2 gives 20.
+// more than long bands of them. On x86-64 each loop is also compiled for
+// AVX2 (8 pixels to a register), which is used where the processor has it:
+// in the processor's cache it recolours at about 50 GB/s where SSE2 gives 20.
 
 // All ones for a pixel of the colour `key`, 0 for any other.
 std::uint32_t MatchMask(std::uint32_t word, std::uint32_t key) {
   return 0u - static_cast<std::uint32_t>((word & kColourMask) == key);
 }
 
-#if defined(__GNUC__) && !defined(__clang__) && defined(__ELF__) && defined(__x86_64__)
-#define TARVO_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
+#if defined(__GNUC__)
+#define TARVO_INLINE_LOOP inline __attribute__((always_inline))
 #else
-#define TARVO_VECTOR_CLONES
+#define TARVO_INLINE_LOOP inline
 #endif
 
 // Whether any of the `count` pixels at `pixels` has the colour `key`.
-TARVO_VECTOR_CLONES bool AnyHasColour(const char* pixels, std::size_t count, std::uint32_t key) {
+TARVO_INLINE_LOOP bool AnyHasColourLoop(const char* pixels, std::size_t count, std::uint32_t key) {
   std::uint32_t found = 0;
   for (std::size_t i = 0; i < count; ++i) found |= MatchMask(LoadPixel(pixels + i * kBytesPerPixel), key);
   return found != 0;
@@ -62,8 +61,8 @@ TARVO_VECTOR_CLONES bool AnyHasColour(const char* pixels, std::size_t count, std
 // colour `replacement`; fourth bytes stay as they are. A match holds `key`
 // in its colour bytes, so xoring them with key ^ replacement makes them the
 // replacement; the fourth byte is 0 in both words.
-TARVO_VECTOR_CLONES void ReplaceColour(char* pixels, std::size_t count, std::uint32_t key,
-                                       std::uint32_t replacement) {
+TARVO_INLINE_LOOP void ReplaceColourLoop(char* pixels, std::size_t count, std::uint32_t key,
+                                         std::uint32_t replacement) {
   const std::uint32_t change = key ^ replacement;
   for (std::size_t i = 0; i < count; ++i) {
     char* pixel = pixels + i * kBytesPerPixel;
@@ -72,12 +71,47 @@ TARVO_VECTOR_CLONES void ReplaceColour(char* pixels, std::size_t count, std::uin
   }
 }
 
+struct Loops {
+  bool (*anyHasColour)(const char*, std::size_t, std::uint32_t);
+  void (*replaceColour)(char*, std::size_t, std::uint32_t, std::uint32_t);
+};
+
+constexpr Loops kBaselineLoops = {
+    [](const char* pixels, std::size_t count, std::uint32_t key) { return AnyHasColourLoop(pixels, count, key); },
+    [](char* pixels, std::size_t count, std::uint32_t key, std::uint32_t replacement) {
+      ReplaceColourLoop(pixels, count, key, replacement);
+    }};
+
+#if defined(__GNUC__) && defined(__x86_64__)
+__attribute__((target("avx2"))) bool AnyHasColourAvx2(const char* pixels, std::size_t count, std::uint32_t key) {
+  return AnyHasColourLoop(pixels, count, key);
+}
+__attribute__((target("avx2"))) void ReplaceColourAvx2(char* pixels, std::size_t count, std::uint32_t key,
+                                                       std::uint32_t replacement) {
+  ReplaceColourLoop(pixels, count, key, replacement);
+}
+constexpr Loops kAvx2Loops = {AnyHasColourAvx2, ReplaceColourAvx2};
+bool HasAvx2() { return __builtin_cpu_supports("avx2"); }
+#else
+constexpr Loops kAvx2Loops = kBaselineLoops;
+bool HasAvx2() { return false; }
+#endif
+
+bool baselineOnly = false;
+
+const Loops& ChosenLoops() {
+  static const bool avx2 = HasAvx2();
+  return avx2 && !baselineOnly ? kAvx2Loops : kBaselineLoops;
+}
+
 // The search for the first match looks at this many pixels at a time (one
 // branch per run rather than per pixel), and replacing starts at the run
 // that holds it: the pixels in front of the match do not match.
 constexpr std::size_t kPixelsPerRun = 64;
 
 }  // namespace
+
+void UseBaselineRecolourLoops(bool baseline) { baselineOnly = baseline; }
 
 Recolour::Recolour(std::string_view findText, std::string_view replacementText)
     : findText_(findText), replacementText_(replacementText) {}
@@ -105,18 +139,19 @@ void Recolour::Apply(char* pixels, std::size_t size) {
   if (state_ == State::kFindUndecoded) DecodeFind();
   if (state_ == State::kMatchesNothing) return;
 
+  const Loops& loops = ChosenLoops();
   std::size_t first = 0;
   if (state_ == State::kSeekingFirstMatch) {
     // Nothing changes before the first match, where the replacement is
     // decoded (and refused, before any pixel is written).
     while (first < count &&
-           !AnyHasColour(pixels + first * kBytesPerPixel, std::min(kPixelsPerRun, count - first), key_)) {
+           !loops.anyHasColour(pixels + first * kBytesPerPixel, std::min(kPixelsPerRun, count - first), key_)) {
       first += kPixelsPerRun;
     }
     if (first >= count) return;
     DecodeReplacement();
   }
-  ReplaceColour(pixels + first * kBytesPerPixel, count - first, key_, replacement_);
+  loops.replaceColour(pixels + first * kBytesPerPixel, count - first, key_, replacement_);
 }
 
 }  // namespace tarvo

@@ -37,4 +37,8 @@ class Recolour {
   std::uint32_t replacement_ = 0;  // replacement in the same three bytes
 };
 
+// For tests: recolour with the loops every x86-64 processor runs, as on one
+// without AVX2 (which the loops use where the processor has it).
+void UseBaselineRecolourLoops(bool baseline);
+
 }  // namespace tarvo

@@ -70,7 +70,18 @@ std::string NearMisses(const std::string& find, std::size_t count, std::mt19937&
 
 std::string Matching(const std::string& find, std::mt19937& random) { return find + static_cast<char>(random()); }
 
-TEST(RecolourTest, AMatchAnywhereIsReplacedAndNothingElse) {
+// The loops every processor runs, and the wider ones where this one has
+// them (AVX2): both must give the model's pixels.
+class RecolourLoopsTest : public ::testing::TestWithParam<bool> {
+ protected:
+  void SetUp() override { UseBaselineRecolourLoops(GetParam()); }
+  void TearDown() override { UseBaselineRecolourLoops(false); }
+};
+
+INSTANTIATE_TEST_SUITE_P(Loops, RecolourLoopsTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Baseline" : "Best"; });
+
+TEST_P(RecolourLoopsTest, AMatchAnywhereIsReplacedAndNothingElse) {
   // Pixel counts past two search runs (64 pixels) and many vector widths;
   // a match or a non-match at every position, at every alignment, with a
   // partial pixel of 0-3 bytes at the end (bytes of the find colour: left alone).
@@ -95,7 +106,7 @@ TEST(RecolourTest, AMatchAnywhereIsReplacedAndNothingElse) {
   }
 }
 
-TEST(RecolourTest, ScatteredMatchesInLargerPicturesAtEveryAlignment) {
+TEST_P(RecolourLoopsTest, ScatteredMatchesInLargerPicturesAtEveryAlignment) {
   std::mt19937 random(10);
   for (const Colours& colours : kColours) {
     for (int percent : {1, 10, 50, 90}) {

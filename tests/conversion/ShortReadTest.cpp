@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -86,6 +87,74 @@ INSTANTIATE_TEST_SUITE_P(Pipes, ShortReadTest, ::testing::Combine(::testing::Val
                            return std::string(std::get<0>(info.param).name) +
                                   (std::get<1>(info.param) ? "Recoloured" : "AsTheyAre");
                          });
+
+// A pipe has no size to check beforehand: add header counts the bytes it
+// copies, and any count but width x height x 4 is the size mismatch, with
+// nothing made and an earlier output as it was.
+TEST(PipeSizeTest, AddHeaderTakesAPipeOfExactlyThePicturesSize) {
+  TempDir dir;
+  CurrentDirectory here{dir.path()};
+  const std::string pixels = Pixels(2, 3);
+  struct Row {
+    const char* name;
+    std::string width, height, fed;
+    bool converts;
+  };
+  const Row rows[] = {
+      {"exactly 2 x 3", "2", "3", pixels, true},
+      {"0 x 0 and nothing", "0", "0", "", true},
+      {"0 x 0 and some bytes", "0", "0", pixels, false},
+      {"a pixel too many", "2", "3", pixels + "\1\2\3\4", false},
+      {"a pixel too few", "2", "3", pixels.substr(4), false},
+      {"three bytes too few", "2", "3", pixels.substr(3), false},
+  };
+  for (const Row& row : rows) {
+    WriteFile(dir / "in.bmp", "an earlier output");
+    ASSERT_EQ(::mkfifo((dir / "in.bin").c_str(), 0600), 0);
+    Shown outcome;
+    {
+      PipeFeed pipe(dir / "in.bin", row.fed, {5});
+      outcome = RunAddHeader({"in.bin", row.width, row.height});
+      pipe.Finish();
+    }
+    std::filesystem::remove(dir / "in.bin");
+    EXPECT_EQ(outcome.error, "") << row.name;
+    EXPECT_EQ(outcome.statuses, Strings{std::string(row.converts ? kAddHeaderDoneText : kSizeMismatchText)})
+        << row.name;
+    EXPECT_EQ(ReadFile(dir / "in.bmp"), row.converts ? AsAddHeaderWrites(std::stoi(row.width), std::stoi(row.height),
+                                                                        row.fed)
+                                                     : "an earlier output")
+        << row.name;
+    EXPECT_EQ(FolderEntries(dir.path()), Strings{"in.bmp"}) << row.name;
+  }
+}
+
+// A BMP file from a pipe that ends inside its pixels, or right after its
+// header, is refused as truncated, and the earlier output stays.
+TEST(PipeSizeTest, RemoveHeaderRefusesAPipeThatEndsEarly) {
+  TempDir dir;
+  CurrentDirectory here{dir.path()};
+  const std::string bmp = AsAddHeaderWrites(2, 3, Pixels(2, 3));
+  const std::pair<std::size_t, std::string> cuts[] = {
+      {bmp.size() - kTrailerSize - 1, "it ends 23 bytes into its 24 bytes of pixels"},
+      {kHeaderSize, "it ends 0 bytes into its 24 bytes of pixels"},
+  };
+  for (const auto& [size, where] : cuts) {
+    WriteFile(dir / "in.bin", "an earlier output");
+    ASSERT_EQ(::mkfifo((dir / "in.bmp").c_str(), 0600), 0);
+    Shown outcome;
+    {
+      PipeFeed pipe(dir / "in.bmp", bmp.substr(0, size), kOddChunks);
+      outcome = RunRemoveHeader({"in.bmp", true, "FEFEFE", "FF00FF"});
+      pipe.Finish();
+    }
+    std::filesystem::remove(dir / "in.bmp");
+    EXPECT_EQ(outcome.error, "A truncated BMP file: " + where + "; save the picture again") << size;
+    EXPECT_EQ(outcome.statuses, Strings{}) << size;
+    EXPECT_EQ(ReadFile(dir / "in.bin"), "an earlier output") << size;
+    EXPECT_EQ(FolderEntries(dir.path()), Strings{"in.bin"}) << size;
+  }
+}
 
 }  // namespace
 }  // namespace tarvo
