@@ -133,7 +133,7 @@ const RefusalWords kRefusals[] = {
      }},
     {Refusal::kMasksNotContiguous,
      [](const Failure& f, Audience) {
-       return "A 16-bit BMP file whose colour masks are not each one run of at most 8 bits of their own (" +
+       return "A 16-bit BMP file whose colour masks are not each one run of bits of their own within the pixel (" +
               MasksText(f.bmp().masks.value_or(std::array<std::uint32_t, 4>{})) + "): " + kSaveAs32Bit;
      }},
     {Refusal::kRunLengthTopDown,

@@ -32,7 +32,6 @@ constexpr std::size_t kCoreBitsAt = 24;
 constexpr std::uint32_t kAcceptedInfoSizes[] = {kCoreInfoSize, 40, 52, 56, 108, 124};
 constexpr std::uint32_t kOs2InfoSizes[] = {16, 64};
 constexpr std::uint16_t kAcceptedBits[] = {1, 4, 8, 16, 24, 32};
-constexpr std::uint16_t kCoreBits[] = {1, 4, 8, 24};  // all that OS/2 1.x has
 // 16 bits without masks: 5 bits each of red, green and blue.
 constexpr std::array<std::uint32_t, 4> kMasks555 = {0x7C00, 0x03E0, 0x001F, 0};
 
@@ -75,15 +74,14 @@ std::size_t MaskCount(const BmpFacts& facts) {
 
 std::size_t PaletteEntryBytes(std::uint32_t infoSize) { return infoSize == kCoreInfoSize ? 3 : 4; }
 
-// Where the palette ends: after as many colours as declared (all the bits
-// allow, when none or more are declared), or where the pixels begin if
-// that is sooner. Only pictures of palette indices have one.
+// Where the palette ends: after as many colours as declared, or all the
+// bits allow when none or more are declared. Only pictures of palette
+// indices have one.
 std::size_t PaletteEnd(const BmpFacts& facts) {
   if (facts.bitsPerPixel == 0 || facts.bitsPerPixel > 8) return facts.headerBytes;
   const std::size_t most = std::size_t{1} << facts.bitsPerPixel;
   const std::size_t colours = facts.coloursUsed == 0 ? most : std::min<std::size_t>(facts.coloursUsed, most);
-  const std::size_t end = facts.headerBytes + colours * PaletteEntryBytes(facts.infoHeaderSize);
-  return facts.pixelOffset >= facts.headerBytes ? std::min<std::size_t>(end, facts.pixelOffset) : end;
+  return facts.headerBytes + colours * PaletteEntryBytes(facts.infoHeaderSize);
 }
 
 // The header's fields, each read when the file has all of the part it
@@ -162,7 +160,7 @@ std::optional<std::array<std::uint8_t, 4>> SourceBytes(const std::array<std::uin
   return source;
 }
 
-// 16 bits: each colour mask one run of 1 to 8 bits, an alpha mask (if any)
+// 16 bits: each colour mask one run of bits, an alpha mask (if any)
 // likewise, all within the 16 bits and none sharing a bit.
 bool Usable16BitMasks(const std::array<std::uint32_t, 4>& masks) {
   std::uint32_t taken = 0;
@@ -171,7 +169,7 @@ bool Usable16BitMasks(const std::array<std::uint32_t, 4>& masks) {
     if (mask == 0 && i == 3) continue;
     const int width = std::popcount(mask);
     const bool oneRun = mask != 0 && (mask >> std::countr_zero(mask)) == (1u << width) - 1;
-    if (!oneRun || width > 8 || mask > 0xFFFF || (mask & taken) != 0) return false;
+    if (!oneRun || mask > 0xFFFF || (mask & taken) != 0) return false;
     taken |= mask;
   }
   return true;
@@ -193,15 +191,18 @@ std::optional<std::uint64_t> AddHeaderPixelBytes(std::string_view header) {
   return pixelBytes;
 }
 
-// Whether the compression goes with the number of bits a pixel.
+bool KnownCompression(std::uint32_t compression) {
+  return compression == compression::kRgb || RunLength(compression) || UsesMasks(compression);
+}
+
+// Whether a compression this reader knows goes with the number of bits a pixel.
 bool CompressionFits(std::uint16_t bits, std::uint32_t compression) {
   switch (compression) {
-    case compression::kRgb: return true;
     case compression::kRle8: return bits == 8;
     case compression::kRle4: return bits == 4;
     case compression::kBitfields:
     case compression::kAlphaBitfields: return bits == 16 || bits == 32;
-    default: return false;
+    default: return true;
   }
 }
 
@@ -267,17 +268,18 @@ constexpr Check kChecks[] = {
     {Refusal::kUnknownHeaderSize, [](const Header& h) { return !OneOf(h.format.infoHeaderSize, kAcceptedInfoSizes); }},
     {Refusal::kHeaderTruncated,
      [](const Header& h) { return h.bytes.size() < kInfoSizeAt + h.format.infoHeaderSize; }},
-    {Refusal::kOs2Header,
-     [](const Header& h) { return h.format.infoHeaderSize == kCoreInfoSize && !OneOf(h.format.bitsPerPixel, kCoreBits); }},
     {Refusal::kPlanes, [](const Header& h) { return !h.asWritten && h.format.planes != 1; }},
     {Refusal::kEmbeddedImage,
      [](const Header& h) {
        return !h.asWritten &&
               (h.format.compression == compression::kJpeg || h.format.compression == compression::kPng);
      }},
-    {Refusal::kBitsPerPixel, [](const Header& h) { return !h.asWritten && !OneOf(h.format.bitsPerPixel, kAcceptedBits); }},
-    {Refusal::kCompressed,
-     [](const Header& h) { return !h.asWritten && !CompressionFits(h.format.bitsPerPixel, h.format.compression); }},
+    {Refusal::kCompressed, [](const Header& h) { return !h.asWritten && !KnownCompression(h.format.compression); }},
+    {Refusal::kBitsPerPixel,
+     [](const Header& h) {
+       return !h.asWritten && (!OneOf(h.format.bitsPerPixel, kAcceptedBits) ||
+                               !CompressionFits(h.format.bitsPerPixel, h.format.compression));
+     }},
     {Refusal::kMasksTruncated, [](const Header& h) { return !h.asWritten && h.bytes.size() < h.format.headerBytes; }},
     {Refusal::kMasksNotWholeBytes,
      [](const Header& h) {
@@ -292,7 +294,11 @@ constexpr Check kChecks[] = {
      [](const Header& h) { return !h.asWritten && RunLength(h.format.compression) && h.format.height < 0; }},
     {Refusal::kPixelsInsideHeader,
      [](const Header& h) { return !h.asWritten && h.format.pixelOffset < h.format.headerBytes; }},
-    {Refusal::kPaletteTruncated, [](const Header& h) { return !h.asWritten && h.bytes.size() < PaletteEnd(h.format); }},
+    {Refusal::kPaletteTruncated,
+     [](const Header& h) {
+       const std::size_t end = PaletteEnd(h.format);
+       return !h.asWritten && (h.bytes.size() < end || h.format.pixelOffset < end);
+     }},
 };
 
 }  // namespace

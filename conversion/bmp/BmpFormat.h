@@ -6,8 +6,8 @@
 // Accepted: "BM"; an information header of 12 (OS/2, 3-byte palette
 // entries), 40, 52, 56, 108 or 124 bytes; one plane; 32 bits a pixel with
 // no compression or with colour masks that each cover one whole byte; 24
-// bits; 16 bits as 5-5-5 or with colour masks that are each one run of at
-// most 8 bits; 8, 4 or 1 bits with a palette, uncompressed, or run-length
+// bits; 16 bits as 5-5-5 or with colour masks that are each one run of
+// bits of their own; 8, 4 or 1 bits with a palette, uncompressed, or run-length
 // encoded for 8 (RLE8) and 4 (RLE4) bits with rows bottom to top; masks
 // from the header itself or from the 12 or 16 bytes after a 40-byte one;
 // width > 0; height != 0, negative for rows top to bottom; the pixels where

@@ -1,5 +1,6 @@
 #include "bmp/PixelDecoder.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -35,12 +36,12 @@ PixelDecoder::PixelDecoder(const BmpFormat& format)
   const std::uint32_t rawOrder[] = {masks[2], masks[1], masks[0], masks[3]};
   for (std::size_t channel = 0; channel < 4; ++channel) {
     const std::uint32_t mask = rawOrder[channel];
+    // A channel wider than 8 bits gives its top 8.
+    const int width = std::min(std::popcount(mask), 8);
+    const int dropped = std::popcount(mask) - width;
     mask_[channel] = mask;
-    shift_[channel] = mask == 0 ? 0 : static_cast<unsigned>(std::countr_zero(mask));
-    const int width = std::popcount(mask);
-    for (std::uint32_t value = 0; value < (1u << width) && value < 256; ++value) {
-      widened_[channel][value] = Widen(value, width);
-    }
+    shift_[channel] = mask == 0 ? 0 : static_cast<unsigned>(std::countr_zero(mask) + dropped);
+    for (std::uint32_t value = 0; value < (1u << width); ++value) widened_[channel][value] = Widen(value, width);
   }
 }
 

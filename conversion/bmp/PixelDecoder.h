@@ -10,7 +10,8 @@ namespace tarvo {
 
 // Turns stored pixels into raw pixels (blue, green, red, fourth byte).
 // Channels narrower than 8 bits are widened by repeating their bits (5 bits
-// abcde give abcdeabc), so that full scale stays full scale. The fourth byte
+// abcde give abcdeabc), so that full scale stays full scale; wider ones give
+// their top 8 bits. The fourth byte
 // is what the picture carries (its alpha, or the byte 32-bit masks leave
 // out), else 0 for FourthByte to fill. A palette index beyond the palette
 // is refused.

@@ -47,11 +47,15 @@ RunLengthReader::RunLengthReader(FileObject& input, const BmpFormat& format, std
 }
 
 // Follows the whole stream, refusing a run or a move past the picture and
-// a stream that ends before it does, and notes where each row begins.
+// a stream that ends before its end-of-picture escape, and notes where each
+// row begins. A run may reach into the row's padding to 4 bytes (some
+// encoders write the padding as pixels); those pixels are dropped.
 void RunLengthReader::Scan() {
   const std::uint64_t width = static_cast<std::uint32_t>(format_.width);
   const std::uint64_t height = format_.rows;
   const bool rle4 = format_.coding == PixelCoding::kRunLength4;
+  const unsigned bits = rle4 ? 4 : 8;
+  const std::uint64_t padded = (width * bits + 31) / 32 * 32 / bits;
   StreamBytes stream(input_, format_.pixelOffset);
   std::uint64_t x = 0, y = 0;
   starts_.push_back({0, stream.Offset(), 0});
@@ -60,17 +64,15 @@ void RunLengthReader::Scan() {
     if (!byte) Refuse(format_, Refusal::kRunLengthEndsEarly);
     return *byte;
   };
+  const auto cover = [&](std::uint64_t pixels) {
+    if (y >= height || x + pixels > padded) Refuse(format_, Refusal::kRunPastPicture);
+    x += pixels;
+  };
   for (;;) {
-    const std::optional<std::uint8_t> count = stream.Next();
-    if (!count) {
-      if (y >= height) return;  // every row ended; the end-of-picture escape left out
-      Refuse(format_, Refusal::kRunLengthEndsEarly);
-    }
+    const std::uint8_t count = next();
     const std::uint8_t second = next();
-    if (y >= height && !(*count == 0 && second == kEndOfPicture)) Refuse(format_, Refusal::kRunPastPicture);
-    if (*count > 0) {  // a run of one index (RLE8) or two alternating ones (RLE4)
-      if (x + *count > width) Refuse(format_, Refusal::kRunPastPicture);
-      x += *count;
+    if (count > 0) {  // a run of one index (RLE8) or two alternating ones (RLE4)
+      cover(count);
       continue;
     }
     switch (second) {
@@ -92,11 +94,10 @@ void RunLengthReader::Scan() {
         break;
       }
       default: {  // `second` indices as they stand, padded to a whole 16-bit word
-        if (x + second > width) Refuse(format_, Refusal::kRunPastPicture);
         std::size_t bytes = rle4 ? (second + 1u) / 2 : second;
         bytes += bytes % 2;
         for (std::size_t i = 0; i < bytes; ++i) next();
-        x += second;
+        cover(second);
         break;
       }
     }

@@ -19,7 +19,7 @@ namespace tarvo {
 // given; then each row is decoded from where it begins. Every escape is
 // followed: end of line, end of picture, and moves, whose skipped pixels
 // take palette entry 0, as do the rows and the ends of rows the stream
-// leaves out.
+// leaves out. Pixels a run puts in the row's padding are dropped.
 class RunLengthReader {
  public:
   RunLengthReader(FileObject& input, const BmpFormat& format, std::size_t maxPixels);

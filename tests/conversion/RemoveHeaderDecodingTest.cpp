@@ -228,8 +228,8 @@ TEST_F(RemoveHeaderDecodingTest, RunLengthFilesFollowEveryEscape) {
        Bytes({1, 1, 0, 2, 1, 2,  // one of 1, then move 1 right and 2 up
               2, 4, 0, 1}),      // two of 4 from column 2 of the third row; end of picture
        Expand(palette, {0, 0, 0, 0, 0, 0, 4, 4, 0, 0, 0, 0, 1, 0, 0, 0})},
-      {"RLE8: the end of the picture left out after the last row", 8, 2, 2, Bytes({2, 5, 0, 0, 1, 4, 1, 3, 0, 0}),
-       Expand(palette, {4, 3, 5, 5})},
+      {"RLE8: a run into the row's padding to 4 bytes, whose pixels are dropped", 8, 2, 2,
+       Bytes({4, 5, 0, 0, 1, 4, 1, 3, 0, 0, 0, 1}), Expand(palette, {4, 3, 5, 5})},
       {"RLE4: alternating runs and an absolute run of three nibbles", 4, 5, 2,
        Bytes({5, 0x12, 0, 0,           // 1 2 1 2 1
               0, 3, 0x34, 0x50, 0, 1}),  // 3 4 5, two bytes: no pad
@@ -259,9 +259,9 @@ TEST_F(RemoveHeaderDecodingTest, DamagedRunLengthFilesAreRefusedAndNothingIsMade
        damaged + "run-length pixels with the rows stored top to bottom, which BMP does not allow" + again},
       {"a colour beyond the palette", 2, Bytes({2, 5, 0, 1}),
        damaged + "a pixel names colour 5 of a palette of 3" + again},
-      {"a run past the end of a row", 2, Bytes({3, 1, 0, 1}),
+      {"a run past the row's padding", 2, Bytes({5, 1, 0, 1}),
        damaged + "its run-length pixels go past the edge of the picture" + again},
-      {"an absolute run past the end of a row", 2, Bytes({1, 1, 0, 3, 1, 1, 1, 0}),
+      {"an absolute run past the row's padding", 2, Bytes({2, 1, 0, 3, 1, 1, 1, 0}),
        damaged + "its run-length pixels go past the edge of the picture" + again},
       {"a move past the top", 2, Bytes({0, 2, 0, 2}),
        damaged + "its run-length pixels go past the edge of the picture" + again},
@@ -270,6 +270,8 @@ TEST_F(RemoveHeaderDecodingTest, DamagedRunLengthFilesAreRefusedAndNothingIsMade
       {"cut inside the pixels", 2, Bytes({2, 1, 0}),
        "A truncated BMP file: its run-length pixels end before the picture does" + again},
       {"cut inside a move", 2, Bytes({0, 2, 1}),
+       "A truncated BMP file: its run-length pixels end before the picture does" + again},
+      {"no end of the picture after the last row", 2, Bytes({2, 1, 0, 0, 2, 1, 0, 0}),
        "A truncated BMP file: its run-length pixels end before the picture does" + again},
   };
   const std::string earlier = "an earlier output";

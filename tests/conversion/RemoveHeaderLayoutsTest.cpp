@@ -104,7 +104,7 @@ TEST_F(RemoveHeaderLayoutsTest, OtherFilesAreRefusedWithTheirReasonAndNothingIsM
     return MakeBmp(layout, raw);
   };
   std::string os2 = bmp({});
-  os2.replace(14, 4, "\x0C\0\0\0"s);
+  os2.replace(14, 4, "\x40\0\0\0"s);  // OS/2 2.x
   std::string jpeg = bmp({.bitsPerPixel = 0, .compression = 4});
   // A 32-bit file with other bits a pixel in its header.
   const auto withBits = [&bmp](std::uint16_t bits, std::uint32_t compression) {
@@ -121,16 +121,16 @@ TEST_F(RemoveHeaderLayoutsTest, OtherFilesAreRefusedWithTheirReasonAndNothingIsM
        "Not a BMP file: it does not start with \"BM\"; choose the BMP file of the picture"},
       {"raw pixels", raw, "Not a BMP file: it does not start with \"BM\"; choose the BMP file of the picture"},
       {"2 bits", withBits(2, 0), "A BMP file with 2 bits a pixel: " + kSaveAs32Bit},
-      {"8 bits, RLE4", withBits(8, 2),
-       "A compressed BMP file (RLE4): " + kSaveAs32Bit + ", uncompressed"},
+      {"8 bits, RLE4", withBits(8, 2), "A BMP file with 8 bits a pixel, compressed RLE4: " + kSaveAs32Bit},
       {"16 bits, 32-bit masks", bmp({.bitsPerPixel = 16, .compression = 3}),
-       "A 16-bit BMP file whose colour masks are not each one run of at most 8 bits of their own (red 00FF0000, "
+       "A 16-bit BMP file whose colour masks are not each one run of bits of their own within the pixel (red 00FF0000, "
        "green 0000FF00, blue 000000FF): " + kSaveAs32Bit},
       {"16 bits, a mask of two runs", bmp({.bitsPerPixel = 16, .compression = 3, .masks = {0xF00F, 0x0F00, 0x00F0, 0}}),
-       "A 16-bit BMP file whose colour masks are not each one run of at most 8 bits of their own (red 0000F00F, "
+       "A 16-bit BMP file whose colour masks are not each one run of bits of their own within the pixel (red 0000F00F, "
        "green 00000F00, blue 000000F0): " + kSaveAs32Bit},
       {"JPEG inside", jpeg, "A BMP file with a JPEG picture inside: " + kSaveAs32Bit + ", uncompressed"},
-      {"32 bits, RLE", bmp({.compression = 2}), "A compressed BMP file (RLE4): " + kSaveAs32Bit + ", uncompressed"},
+      {"32 bits, RLE4", bmp({.compression = 2}), "A BMP file with 32 bits a pixel, compressed RLE4: " + kSaveAs32Bit},
+      {"CMYK", bmp({.compression = 11}), "A compressed BMP file (CMYK): " + kSaveAs32Bit + ", uncompressed"},
       {"10-10-10-2 masks", bmp({.infoHeaderSize = 56, .compression = 3,
                                 .masks = {0x3FF00000, 0x000FFC00, 0x000003FF, 0xC0000000}}),
        "A 32-bit BMP file whose colour masks do not each cover a whole byte of its own (red 3FF00000, green 000FFC00, blue 000003FF, "
@@ -140,7 +140,7 @@ TEST_F(RemoveHeaderLayoutsTest, OtherFilesAreRefusedWithTheirReasonAndNothingIsM
        "A 32-bit BMP file whose colour masks do not each cover a whole byte of its own (red 00FF0000, green 00FF0000, blue 000000FF): " +
            kSaveAs32Bit},
       {"OS/2", os2,
-       "An OS/2 BMP file (12-byte information header): save the picture as a Windows 32-bit BMP with 8 bits each "
+       "An OS/2 BMP file (64-byte information header): save the picture as a Windows 32-bit BMP with 8 bits each "
        "for blue, green, red and alpha"},
       {"unknown header", bmp({.infoHeaderSize = 80}),
        "A BMP file with an information header of 80 bytes, which no known BMP version has: " + kSaveAs32Bit},

@@ -38,7 +38,7 @@ enum class Refusal {
   kCompressed,            // a compression this number of bits does not take
   kMasksTruncated,        // the file ends inside the masks after its header
   kMasksNotWholeBytes,    // 32 bits: colour masks that do not each cover a whole byte of their own
-  kMasksNotContiguous,    // 16 bits: colour masks that are not each one run of at most 8 bits of their own
+  kMasksNotContiguous,    // 16 bits: colour masks that are not each one run of bits of their own
   kNoPicture,             // a width or height that describes no picture
   kRunLengthTopDown,      // run-length pixels with rows stored top to bottom
   kPixelsInsideHeader,    // a pixel offset inside the header
