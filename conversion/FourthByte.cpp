@@ -50,4 +50,8 @@ void FourthByte::Fill(char* raw, std::size_t count, char* scratch) {
   for (std::size_t i = 0; i < count; ++i) raw[i * 4 + 3] = scratch[i * 4 + 3];
 }
 
+void FourthByte::Close() {
+  if (export_) export_->Close();
+}
+
 }  // namespace tarvo

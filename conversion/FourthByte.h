@@ -34,6 +34,9 @@ class FourthByte {
   // Sets the fourth byte of the next `count` raw pixels at `raw`; `scratch`
   // is room for 4 x count bytes.
   void Fill(char* raw, std::size_t count, char* scratch);
+  // Done with the export, before the output replaces it (Windows replaces
+  // no file another handle has open).
+  void Close();
 
  private:
   BmpFacts facts_;

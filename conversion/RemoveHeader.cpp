@@ -118,6 +118,7 @@ Outcome RemoveHeader(const RemoveHeaderFields& fields, std::string_view outputFo
   ConvertPixels(input, format, header.size(), fourth, recolour ? &*recolour : nullptr, output);
 
   input.Close();
+  fourth.Close();
   output.Close();
   return Outcome::kHeaderRemoved;
 }

@@ -338,6 +338,7 @@ TEST_F(CommandLineTest, InfoSaysWhatEachFileIsAndWhatTheConversionsWouldDo) {
   WriteFile(dir / "exported.bmp", MakeBmp({.width = 293, .height = 60, .bitsPerPixel = 24}, raw));
   WriteFile(dir / "exported.bin", raw);
   WriteFile(dir / "opaque.bin", WithFourthBytes(raw, '\xFF'));
+  WriteFile(dir / "odd-size.bin", SomeBytes(7 * 11 * 13 * 4));  // no common size among its divisors
   struct Row {
     std::string file;
     std::vector<std::string> lines;  // each must appear in the FILE's description
@@ -346,6 +347,9 @@ TEST_F(CommandLineTest, InfoSaysWhatEachFileIsAndWhatTheConversionsWouldDo) {
       {"logo.bin", {"logo.bin:\n", "  kind: not a BMP file, 70320 bytes\n", "  raw pixels: 17580 of 4 bytes\n",
                     "  add header: fits 293 x 60, 60 x 293, "}},
       {"opaque.bin", {"  fourth bytes: FF in every pixel\n"}},
+      // nearest to square first, landscape before portrait
+      {"odd-size.bin", {"  add header: fits 77 x 13, 13 x 77, 91 x 11, 11 x 91, 143 x 7, 7 x 143, 1001 x 1, "
+                        "1 x 1001\n"}},
       {"odd.bin", {"  raw pixels: not a whole number of 4-byte pixels (2 bytes over)\n"}},
       {"logo.bmp", {"  kind: BMP file, 40-byte information header (BITMAPINFOHEADER)\n",
                     "  picture: 293 x -60 pixels, 32 bits a pixel, rows stored top to bottom\n",

@@ -382,6 +382,24 @@ const std::vector<FaultCase>& Cases() {
        .untouched = {"work/in.bmp", "sealed/in.bin"},
        .folders = {{"sealed", {"in.bin"}}}},
 
+      // The rename that puts the output in place fails: in a folder anyone may
+      // write but with the sticky bit (as /tmp), only a file's owner may
+      // replace it, though anyone may write it. The temporary file goes too.
+      {.name = "EarlierOutputOfAnotherUserInAStickyFolder",
+       .arrange = [](Sandbox& s) {
+         Work(s);
+         WorkFile(s, "in.bmp", Bmp(Picture()));
+         s.Folder("shared", 01777);
+         s.Chmod("shared", 01777);  // past the umask
+         s.Write("shared/in.bin", kEarlierOutput, 0666);
+         s.Chmod("shared/in.bin", 0666);
+       },
+       .launch = {.args = {"remove-header", "--output-dir", "../shared", "in.bmp"}, .folder = "work",
+                  .unprivileged = true},
+       .expected = {1, "", "in.bmp: File access denied.\n"},
+       .untouched = {"work/in.bmp", "shared/in.bin"},
+       .folders = {{"shared", {"in.bin"}}}},
+
       // --- a read-only file system --------------------------------------------
       {.name = "OutputOnAReadOnlyTmpfs",
        .arrange = [](Sandbox& s) {
