@@ -7,6 +7,9 @@
 //       the raw picture IN.bin as ImageMagick 6.9 saves a 32-bit picture with
 //       alpha (`convert -size WxH -depth 8 bgra:IN.bin OUT.bmp`): a 124-byte
 //       BITMAPV5HEADER with bit fields, rows bottom to top, no trailer
+//   make_picture paint-bmp WIDTH HEIGHT IN.bin OUT.bmp
+//       the colours of IN.bin as Paint saves them: 24 bits a pixel, a 40-byte
+//       header, rows bottom to top and padded to 4 bytes
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -108,6 +111,43 @@ void MakeEditorsBmp(std::uint64_t width, std::uint64_t height, const char* in, c
   std::fclose(input);
 }
 
+void MakePaintBmp(std::uint64_t width, std::uint64_t height, const char* in, const char* out) {
+  const std::uint64_t rawRow = width * 4, storedRow = (width * 3 + 3) / 4 * 4;
+  constexpr std::size_t kOffset = 14 + 40;
+  if (kOffset + storedRow * height > UINT32_MAX) Fail("picture too large for a BMP");
+  std::FILE* input = Open(in, "rb");
+  if (std::fseek(input, 0, SEEK_END) != 0 || static_cast<std::uint64_t>(std::ftell(input)) != rawRow * height) {
+    Fail(std::string(in) + " does not hold WIDTH x HEIGHT x 4 bytes");
+  }
+  std::vector<unsigned char> header(kOffset, 0);
+  header[0] = 'B';
+  header[1] = 'M';
+  PutLittleEndian(header, 2, static_cast<std::uint32_t>(kOffset + storedRow * height));
+  PutLittleEndian(header, 10, kOffset);
+  PutLittleEndian(header, 14, 40);
+  PutLittleEndian(header, 18, static_cast<std::uint32_t>(width));
+  PutLittleEndian(header, 22, static_cast<std::uint32_t>(height));  // positive: bottom to top
+  header[26] = 1;
+  header[28] = 24;
+  PutLittleEndian(header, 34, static_cast<std::uint32_t>(storedRow * height));
+  PutLittleEndian(header, 38, 3779);
+  PutLittleEndian(header, 42, 3779);
+
+  std::FILE* output = Open(out, "wb");
+  Write(output, header.data(), header.size());
+  std::vector<char> raw(rawRow), stored(storedRow, 0);
+  for (std::uint64_t y = height; y-- > 0;) {
+    if (std::fseek(input, static_cast<long>(y * rawRow), SEEK_SET) != 0 ||
+        std::fread(raw.data(), 1, raw.size(), input) != raw.size()) {
+      Fail(std::string("cannot read ") + in);
+    }
+    for (std::uint64_t x = 0; x < width; ++x) std::memcpy(&stored[x * 3], &raw[x * 4], 3);
+    Write(output, stored.data(), stored.size());
+  }
+  Close(output);
+  std::fclose(input);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -115,10 +155,11 @@ int main(int argc, char** argv) {
   if (argc == 6 && kind == "scattered") {
     MakeScattered(std::strtoull(argv[2], nullptr, 10), std::strtoull(argv[3], nullptr, 10),
                   static_cast<unsigned>(std::atoi(argv[4])), argv[5]);
-  } else if (argc == 6 && kind == "editors-bmp") {
-    MakeEditorsBmp(std::strtoull(argv[2], nullptr, 10), std::strtoull(argv[3], nullptr, 10), argv[4], argv[5]);
+  } else if (argc == 6 && (kind == "editors-bmp" || kind == "paint-bmp")) {
+    (kind == "editors-bmp" ? MakeEditorsBmp : MakePaintBmp)(std::strtoull(argv[2], nullptr, 10),
+                                                           std::strtoull(argv[3], nullptr, 10), argv[4], argv[5]);
   } else {
-    Fail("usage: make_picture scattered WIDTH HEIGHT PERCENT OUT.bin | editors-bmp WIDTH HEIGHT IN.bin OUT.bmp");
+    Fail("usage: make_picture scattered WIDTH HEIGHT PERCENT OUT.bin | editors-bmp|paint-bmp WIDTH HEIGHT IN.bin OUT.bmp");
   }
   return 0;
 }

@@ -49,7 +49,10 @@ tools=$repo/build-bench/bench
 # - scattered: random detail with 10 % of the pixels FE FE FE at random,
 #   which no branch predictor can learn;
 # - editors: the big picture as image editors save it (ImageMagick's
-#   layout): a 124-byte header, rows bottom to top, no trailer.
+#   layout): a 124-byte header, rows bottom to top, no trailer;
+# - paint: its colours as Paint and Qt-based editors save them: 24 bits,
+#   rows bottom to top; converted with big.bin, the export it replaces, at
+#   the output name (exports/paint.bin), whose fourth bytes it takes.
 export LC_ALL=C
 width=8192 height=8192
 size=$((width * height * 4))
@@ -70,14 +73,18 @@ if [ ! -f scattered.bmp ] || [ "$(stat -c %s scattered.bmp)" -ne $((size + 56)) 
   rm scattered.bin
 fi
 [ -f editors.bmp ] || "$tools/make_picture" editors-bmp $width $height big.bin editors.bmp
+[ -f paint.bmp ] || "$tools/make_picture" paint-bmp $width $height big.bin paint.bmp
 # Written afresh for every run of the script, as a user's picture is just
 # before it is converted: how a file came into the page cache matters (read
 # back after an eviction, it is held in smaller pieces and copies out up to
 # twice as slowly), and it must be the same for every command.
-for file in big.bin scattered.bmp editors.bmp; do
+for file in big.bin scattered.bmp editors.bmp paint.bmp; do
   dd if=$file of=$file.new bs=1M status=none
   mv $file.new $file
 done
+# Each run of the 24-bit case replaces the export with the same bytes.
+mkdir -p exports
+cp big.bin exports/paint.bin
 head -c $((small_width * small_height * 4)) big.bin > small.bin
 rm -f out/*
 (cd out && "$cli" add-header --width $width --height $height ../big.bin >/dev/null && mv big.bmp ../big.bmp)
@@ -97,6 +104,9 @@ big_commands=(
   # Timed before remove header reads headers, too: it then cuts the file
   # like add header's own, which takes as long as a right conversion.
   "remove header, editors' layout|$cli remove-header ../editors.bmp"
+  # Against cp of the 24-bit file itself, which it reads besides the export.
+  "cp, the 24-bit picture (192 MiB)|cp ../paint.bmp copy.bmp"
+  "remove header, 24 bits with the export|$cli remove-header --output-dir ../exports ../paint.bmp"
 )
 small_commands=(
   "cp|cp ../small.bin copy.bin"
@@ -125,8 +135,9 @@ if [ -n "$tmpfs_root" ]; then
   if [ "$(df --output=fstype "$tmpfs_root" 2>/dev/null | tail -1)" = tmpfs ]; then
     tmpfs=$(mktemp -d "$tmpfs_root/tarvo-bench.XXXXXX")
     trap 'rm -rf "$tmpfs"' EXIT
-    cp big.bin big.bmp scattered.bmp editors.bmp "$tmpfs/"
-    mkdir "$tmpfs/out"
+    cp big.bin big.bmp scattered.bmp editors.bmp paint.bmp "$tmpfs/"
+    mkdir "$tmpfs/out" "$tmpfs/exports"
+    cp big.bin "$tmpfs/exports/paint.bin"
   else
     echo "skipping the tmpfs cases: $tmpfs_root is not a tmpfs" >&2
   fi
@@ -188,13 +199,16 @@ others() {
 targets() {
   local table=$1 label=$2 recolour_limit=$3 i rss=0 line="" name limit value
   for ((i = 2; i < ${#big_commands[@]}; i++)); do  # the conversions
+    [[ ${big_commands[i]} == cp* ]] && continue
     value=$(cat "$table.rss.$i")
     ((value > rss)) && rss=$value
   done
   for target in "add header|1.10" "remove header|1.10" \
-    "remove header --recolour, 10 % scattered|$recolour_limit" "remove header, editors' layout|1.30"; do
-    name=${target%|*} limit=${target#*|}
-    value=$(ratio "$table" "$(index_of "$name" "${big_commands[@]}")")
+    "remove header --recolour, 10 % scattered|$recolour_limit" "remove header, editors' layout|1.30" \
+    "remove header, 24 bits with the export|2.00|cp, the 24-bit picture (192 MiB)"; do
+    IFS='|' read -r name limit reference <<<"$target"
+    value=$(ratio "$table" "$(index_of "$name" "${big_commands[@]}")" \
+      "$(index_of "${reference:-cp}" "${big_commands[@]}")")
     line+=$(awk -v n="$name" -v v="$value" -v l="$limit" \
       'BEGIN {printf "%s %.2f × cp (≤ %s) %s; ", n, v, l, v <= l ? "met" : "MISSED"}')
   done
@@ -222,6 +236,8 @@ targets() {
   echo "Targets (256 MiB):"
   targets "$times/disk" "disk ($(file_system "$scratch"))" 1.25
   [ -z "$tmpfs" ] || targets "$times/tmpfs" "tmpfs" 1.35
+  cmp -s big.bin exports/paint.bin && echo "- the 24-bit case gave big.bin back, byte for byte" ||
+    echo "- the 24-bit case did NOT give big.bin back"
   echo
   echo "Recolouring in memory (bench/recolour_speed.cpp):"
   echo

@@ -6,13 +6,18 @@ median() { sort -g | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (
 now_us() { echo "${EPOCHREALTIME/./}"; }
 
 # warm_inputs COMMAND: reads the command's inputs (the files it names as
-# ../FILE) into the page cache. Some kernels (the benchmark machine's) evict
+# ../FILE, and the files in a folder it names so) into the page cache. Some kernels (the benchmark machine's) evict
 # cached pages that nothing has read for a few seconds, and a file that only
 # one command reads would otherwise come partly from the disk.
 warm_inputs() {
   local word
   for word in $1; do
-    [[ $word =~ \.\./[^[:space:]]+ ]] && cat "${BASH_REMATCH[0]}" >/dev/null
+    [[ $word =~ \.\./[^[:space:]]+ ]] || continue
+    if [ -d "${BASH_REMATCH[0]}" ]; then
+      cat "${BASH_REMATCH[0]}"/* >/dev/null
+    else
+      cat "${BASH_REMATCH[0]}" >/dev/null
+    fi
   done
   return 0
 }
@@ -47,9 +52,9 @@ measure() {
   done
 }
 
-# ratio TIMES I: the median over the rounds of command I's time over that of
-# command 0 (cp) in the same round
-ratio() { paste "$1.$2" "$1.0" | awk '{print $1 / $2}' | median; }
+# ratio TIMES I [J]: the median over the rounds of command I's time over
+# that of command J (default 0, cp) in the same round
+ratio() { paste "$1.$2" "$1.${3:-0}" | awk '{print $1 / $2}' | median; }
 
 # peak_rss COMMAND: the peak resident memory of one run in the current
 # (out/) folder, in KiB
