@@ -131,6 +131,21 @@ program_pid=
 [ "$status" -eq 0 ] || fail "exit code $status"
 [ ! -e "$HOME/.config/QtProject.conf" ] || fail "settings written to $HOME/.config/QtProject.conf"
 
+# Started with a file ("Open with"): it goes into the first group's field,
+# and its folder is where the output lands.
+rm "$work/pictures/two.bmp"
+"$program" ../pictures/two.bin 2>>"$work/program.log" &
+program_pid=$!
+wait_for window_count_is 1 || fail "the window did not open with a file"
+main=$(visible_windows)
+xdotool windowfocus --sync "$main"
+xdotool key Tab Tab space  # from the path field to 加文件头
+wait_for file_has_size "$work/pictures/two.bmp" "$bmp_bytes" || fail "started with a file: no two.bmp beside it"
+[ ! -e "$work/start/two.bmp" ] || fail "started with a file: the output went to the start folder"
+"$x11_window" close "$main"
+wait "$program_pid" || fail "exit code $? after starting with a file"
+program_pid=
+
 # At 150 % (a desktop's Xft.dpi of 144) the window grows by 1.5, its text
 # with it, as the Windows window does: 564 x 542.
 "$x11_window" xft-dpi 144 || fail "could not set Xft.dpi"

@@ -89,13 +89,16 @@ keys_to() {
 }
 windows_path() { printf 'Z:%s' "${1//\//\\}"; }  # Wine's drive Z: is /
 # Alt+F4 closes the window at once and ends the program with exit code 0.
-close_with_alt_f4() {
+close_window() {
   keys_to "$main" alt+F4
   local status=0
   TRIES=200 wait_for eval '! kill -0 "$program_pid"' || fail "the program did not end"
   wait "$program_pid" || status=$?
   program_pid=
   [ "$status" -eq 0 ] || fail "exit code $status"
+}
+close_with_alt_f4() {
+  close_window
   echo "PASS"
   exit 0
 }
@@ -211,5 +214,23 @@ if [ "$dpi" -eq 96 ]; then
   probe layout 144 || fail "the layout differs from the form's after a move to 144 pixels per inch"
   expect 144 width Label6  # 删减文件头成功！: eight characters of 18 pixels
 fi
+
+# Started with a file, as "Open with" or a drop on the program's icon does:
+# a BMP file goes into the second group's field, and its folder is where
+# the output lands.
+close_window
+rm "$work/图片/界面.bin"
+cd "$work/start"
+"${emulator[@]}" "$program" "$dropped" &
+program_pid=$!
+cd "$work"
+wait_for window_count_is '^Tarvo固件美化辅助工具V0.1$' 1 || fail "the window did not open with a file"
+main=$(windows_named '^Tarvo固件美化辅助工具V0.1$')
+expect "$dropped" text Edit4
+expect "" text Edit1
+keys_to "$main" Tab Tab Tab Tab Tab Tab Tab
+expect Button4 focus
+keys_to "$main" space
+wait_for file_has_size "$work/图片/界面.bin" "$pixel_bytes" || fail "started with a file: no 界面.bin beside it"
 
 close_with_alt_f4
