@@ -27,7 +27,12 @@ FileFacts::Decoding DecodingOf(const BmpFormat& format) {
 
 // Where remove header would take the fourth byte from, without one given.
 void JudgeFourthByte(const BmpFormat& format, FileFacts& facts) {
-  const ExportAtOutput there = LookAtOutput(facts.outputPath, format.rawBytes);
+  ExportAtOutput there;
+  try {
+    there = LookAtOutput(facts.outputPath, format.rawBytes);
+  } catch (const Failure&) {
+    // What stands at the output name cannot be read (or replaced): no export to take from.
+  }
   facts.sizeAtOutput = there.size;
   if (format.carriesFourthByte) {
     facts.fourthByte = FileFacts::FourthByte::kCarried;

@@ -175,15 +175,9 @@ void FileObject::BlockWrite(const void* data, std::size_t count) {
   NodeOf(handle_).bytes.append(static_cast<const char*>(data), count);
 }
 
-bool FileObject::AppendsInSystemFrom(FileObject& from) {
-  RequireOpen();
-  from.RequireOpen();
-  return false;
-}
-
-std::optional<std::uint64_t> FileObject::AppendInSystem(FileObject&, std::uint64_t, std::uint64_t) {
-  return std::nullopt;
-}
+// Memory has no faster copy than through the block buffer.
+bool FileObject::AppendsInSystemFrom(FileObject&) { return false; }
+std::optional<std::uint64_t> FileObject::AppendInSystem(FileObject&, std::uint64_t, std::uint64_t) { return {}; }
 
 void FileObject::Close() {
   if (state_ == State::kClosed) throw Failure::Io(result::kNotOpen);
