@@ -167,9 +167,9 @@ bool Usable16BitMasks(const std::array<std::uint32_t, 4>& masks) {
   for (std::size_t i = 0; i < 4; ++i) {
     const std::uint32_t mask = masks[i];
     if (mask == 0 && i == 3) continue;
-    const int width = std::popcount(mask);
-    const bool oneRun = mask != 0 && (mask >> std::countr_zero(mask)) == (1u << width) - 1;
-    if (!oneRun || mask > 0xFFFF || (mask & taken) != 0) return false;
+    if (mask == 0 || mask > 0xFFFF || (mask & taken) != 0) return false;
+    const bool oneRun = (mask >> std::countr_zero(mask)) == (1u << std::popcount(mask)) - 1;
+    if (!oneRun) return false;
     taken |= mask;
   }
   return true;
