@@ -6,9 +6,10 @@ namespace tarvo::fuzz {
 
 std::string Stretch(const std::string& pattern, std::size_t size) {
   if (pattern.empty()) return {};
-  std::string bytes;
+  std::string bytes = pattern.substr(0, size);
   bytes.reserve(size);
-  while (bytes.size() < size) bytes.append(pattern, 0, std::min(pattern.size(), size - bytes.size()));
+  // Doubling what is there: a few copies rather than one a pattern.
+  while (bytes.size() < size) bytes.append(bytes, 0, std::min(bytes.size(), size - bytes.size()));
   return bytes;
 }
 
