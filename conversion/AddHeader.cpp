@@ -35,7 +35,7 @@ bool SizeMatches(std::int64_t fileSize, std::int32_t width, std::int32_t height)
 // with the last bytes where it fits behind them.
 std::uint64_t CopyThroughBuffer(std::string_view lead, FileObject& from, OutputFile& to, std::uint64_t expected) {
   const TransferBuffer block = MakeTransferBuffer();
-  std::memcpy(block.get(), lead.data(), lead.size());
+  if (!lead.empty()) std::memcpy(block.get(), lead.data(), lead.size());
   std::size_t filled = lead.size();
   std::uint64_t copied = 0;
   for (std::size_t got; copied <= expected &&

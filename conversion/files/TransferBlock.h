@@ -13,7 +13,8 @@ namespace tarvo {
 #define TARVO_TRANSFER_BLOCK_SIZE 1'024'000
 #endif
 inline constexpr std::size_t kTransferBlockSize = TARVO_TRANSFER_BLOCK_SIZE;
-static_assert(kTransferBlockSize % 4 == 0 && kTransferBlockSize >= 1024, "whole pixels, and room for any header");
+// Whole pixels, and room for any header.
+static_assert(kTransferBlockSize % 4 == 0 && kTransferBlockSize >= 1024);
 
 // A transfer buffer starts on a 2 MiB boundary and takes whole 2 MiB, so
 // that Linux may back it with one huge page: filled in one fault rather
