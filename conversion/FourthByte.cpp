@@ -34,19 +34,29 @@ FourthByte::FourthByte(const BmpFormat& format, std::optional<std::uint8_t> give
   throw Failure::NoFourthByte(format, outputPath, there.size);
 }
 
+FourthBytes FourthByte::DecoderFourthBytes() const {
+  if (given_) return FourthBytes::kGiven;
+  if (export_) return FourthBytes::kKeptInRaw;
+  return FourthBytes::kFromPicture;
+}
+
+void FourthByte::ReadExport(char* raw, std::size_t count) {
+  const std::size_t bytes = count * 4;
+  for (std::size_t filled = 0; filled < bytes;) {
+    const std::size_t got = export_->BlockRead(raw + filled, bytes - filled);
+    // The export changed size while it was read: there are no fourth bytes for the rest.
+    if (got == 0) throw Failure::NoFourthByte(facts_, outputPath_, static_cast<std::uint64_t>(export_->Size()));
+    filled += got;
+  }
+}
+
 void FourthByte::Fill(char* raw, std::size_t count, char* scratch) {
   if (given_) {
     for (std::size_t i = 0; i < count; ++i) raw[i * 4 + 3] = static_cast<char>(*given_);
     return;
   }
   if (!export_) return;
-  const std::size_t bytes = count * 4;
-  for (std::size_t filled = 0; filled < bytes;) {
-    const std::size_t got = export_->BlockRead(scratch + filled, bytes - filled);
-    // The export changed size while it was read: there are no fourth bytes for the rest.
-    if (got == 0) throw Failure::NoFourthByte(facts_, outputPath_, static_cast<std::uint64_t>(export_->Size()));
-    filled += got;
-  }
+  ReadExport(scratch, count);
   for (std::size_t i = 0; i < count; ++i) raw[i * 4 + 3] = scratch[i * 4 + 3];
 }
 

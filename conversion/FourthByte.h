@@ -6,6 +6,7 @@
 #include <string>
 
 #include "bmp/BmpFormat.h"
+#include "bmp/PixelDecoder.h"
 #include "files/FileObject.h"
 
 namespace tarvo {
@@ -31,6 +32,13 @@ class FourthByte {
 
   // Whether the decoded pixels need their fourth bytes set.
   bool Fills() const { return given_.has_value() || export_.has_value(); }
+  // How a decoder gives its pixels their fourth bytes: the byte given, or
+  // the export's, read into the raw pixels first (ReadExport).
+  FourthBytes DecoderFourthBytes() const;
+  std::uint8_t Given() const { return given_.value_or(0); }
+  bool FromExport() const { return export_.has_value(); }
+  // The export's next `count` pixels, into `raw`.
+  void ReadExport(char* raw, std::size_t count);
   // Sets the fourth byte of the next `count` raw pixels at `raw`; `scratch`
   // is room for 4 x count bytes.
   void Fill(char* raw, std::size_t count, char* scratch);

@@ -32,40 +32,29 @@ BmpFormat ReadFormat(FileObject& input, std::string& header) {
   return format;
 }
 
-// Raw pixels at last: their fourth bytes set where they come from
-// elsewhere, recoloured if asked, and written.
-class RawPixelWriter {
- public:
-  RawPixelWriter(FourthByte& fourth, Recolour* recolour, OutputFile& output, char* scratch)
-      : fourth_(fourth), recolour_(recolour), output_(output), scratch_(scratch) {}
+// Raw pixels at last: recoloured if asked, and written.
+void Write(char* raw, std::size_t bytes, Recolour* recolour, OutputFile& output) {
+  if (recolour != nullptr) recolour->Apply(raw, bytes);
+  output.BlockWrite(raw, bytes);
+}
 
-  void Write(char* raw, std::size_t bytes) {
-    if (fourth_.Fills()) fourth_.Fill(raw, bytes / 4, scratch_);
-    if (recolour_ != nullptr) recolour_->Apply(raw, bytes);
-    output_.BlockWrite(raw, bytes);
-  }
-
- private:
-  FourthByte& fourth_;
-  Recolour* recolour_;
-  OutputFile& output_;
-  char* scratch_;
-};
-
-// Decodes pieces of rows from `source` into `block` and writes it whenever
+// Decodes pieces of rows from `source` into `block`, over the export's
+// pixels where they give the fourth bytes, and writes the block whenever
 // the next piece would not fit.
 template <typename Source>
-void DecodeAll(Source& source, const PixelDecoder& decoder, char* block, RawPixelWriter& writer) {
+void DecodeAll(Source& source, const PixelDecoder& decoder, FourthByte& fourth, char* block, Recolour* recolour,
+               OutputFile& output) {
   std::size_t filled = 0;
   for (StoredPixels piece; (piece = source.Next()).pixels > 0;) {
     if (filled + piece.pixels * 4 > kTransferBlockSize) {
-      writer.Write(block, filled);
+      Write(block, filled, recolour, output);
       filled = 0;
     }
+    if (fourth.FromExport()) fourth.ReadExport(block + filled, piece.pixels);
     decoder.Decode(piece.bytes, piece.pixels, block + filled);
     filled += piece.pixels * 4;
   }
-  if (filled > 0) writer.Write(block, filled);
+  if (filled > 0) Write(block, filled, recolour, output);
 }
 
 // Moves the pixels into the raw layout. Pixels stored as raw pixels, top row
@@ -80,23 +69,25 @@ void ConvertPixels(FileObject& input, const BmpFormat& format, std::uint64_t pos
       return;
     }
   }
-  // The block of raw pixels, the stored pixels read, and the export's bytes:
-  // in one buffer, which fits two huge pages.
-  const TransferBuffer buffers = MakeTransferBuffer(3 * kTransferBlockSize);
+  // The block of raw pixels, and the stored pixels read (or the export's
+  // bytes, for raw pixels in file order): in one buffer of two huge pages.
+  const TransferBuffer buffers = MakeTransferBuffer(2 * kTransferBlockSize);
   char* const block = buffers.get();
   char* const stored = block + kTransferBlockSize;
-  RawPixelWriter writer(fourth, recolour, output, block + 2 * kTransferBlockSize);
-  const PixelDecoder decoder(format);
+  const PixelDecoder decoder(format, fourth.DecoderFourthBytes(), fourth.Given());
   constexpr std::size_t kMostPixels = kTransferBlockSize / 4;
   if (format.RunLength()) {
     RunLengthReader indices(input, format, kMostPixels);
-    DecodeAll(indices, decoder, block, writer);
+    DecodeAll(indices, decoder, fourth, block, recolour, output);
   } else if (rawInFileOrder) {
     PixelReader pixels(input, format, decoder, position, block, kTransferBlockSize, kMostPixels);
-    for (StoredPixels run; (run = pixels.NextRun()).pixels > 0;) writer.Write(block, run.pixels * 4);
+    for (StoredPixels run; (run = pixels.NextRun()).pixels > 0;) {
+      if (fourth.Fills()) fourth.Fill(block, run.pixels, stored);
+      Write(block, run.pixels * 4, recolour, output);
+    }
   } else {
     PixelReader pixels(input, format, decoder, position, stored, kTransferBlockSize, kMostPixels);
-    DecodeAll(pixels, decoder, block, writer);
+    DecodeAll(pixels, decoder, fourth, block, recolour, output);
   }
 }
 

@@ -18,6 +18,14 @@ std::uint8_t Widen(std::uint32_t value, int width) {
   return static_cast<std::uint8_t>(repeated >> (filled - 8));
 }
 
+std::uint32_t Load(const void* bytes) {
+  std::uint32_t word;
+  std::memcpy(&word, bytes, sizeof word);
+  return word;
+}
+
+void Store(void* bytes, std::uint32_t word) { std::memcpy(bytes, &word, sizeof word); }
+
 [[noreturn]] void RefuseIndex(const BmpFormat& format, unsigned index) {
   BmpFacts facts = format;
   facts.paletteIndex = index;
@@ -26,10 +34,13 @@ std::uint8_t Widen(std::uint32_t value, int width) {
 
 }  // namespace
 
-PixelDecoder::PixelDecoder(const BmpFormat& format)
-    : format_(format), bits_(format.RunLength() ? 8 : format.verdict == BmpFormat::Verdict::kAsWritten
-                                                           ? 32
-                                                           : format.bitsPerPixel) {
+PixelDecoder::PixelDecoder(const BmpFormat& format, FourthBytes fourth, std::uint8_t given)
+    : format_(format),
+      bits_(format.RunLength() ? 8 : format.verdict == BmpFormat::Verdict::kAsWritten ? 32 : format.bitsPerPixel),
+      fourth_(fourth),
+      keepFromPicture_(fourth == FourthBytes::kFromPicture ? 0xFFFF'FFFF : 0x00FF'FFFF),
+      keepFromRaw_(fourth == FourthBytes::kKeptInRaw ? 0xFF00'0000 : 0),
+      given_(fourth == FourthBytes::kGiven ? std::uint32_t{given} << 24 : 0) {
   if (format.coding != PixelCoding::kBitfields16 || format.verdict == BmpFormat::Verdict::kAsWritten) return;
   // Red, green, blue, alpha masks, in the raw pixel's order blue, green, red, alpha.
   const std::array<std::uint32_t, 4>& masks = *format.masks;
@@ -46,30 +57,23 @@ PixelDecoder::PixelDecoder(const BmpFormat& format)
 }
 
 // The loops below touch every pixel; conversion/CMakeLists.txt has GCC
-// vectorise this file.
+// vectorise this file. Pixels are handled as little-endian words (blue in
+// the low byte), as on every processor the program is built for.
+static_assert(std::endian::native == std::endian::little);
+
 void PixelDecoder::Decode(const char* stored, std::size_t count, char* raw) const {
   const auto* bytes = reinterpret_cast<const unsigned char*>(stored);
-  if (format_.verdict == BmpFormat::Verdict::kAsWritten) {
+  if (format_.verdict == BmpFormat::Verdict::kAsWritten ||
+      (format_.KeepsPixelBytes() && fourth_ == FourthBytes::kFromPicture)) {
     std::memcpy(raw, stored, count * kBytesPerPixel);
     return;
   }
   switch (format_.coding) {
-    case PixelCoding::kWords32: {
-      const std::array<std::uint8_t, 4> source = format_.sourceByte;
-      for (std::size_t i = 0; i < count; ++i) {
-        const unsigned char* pixel = bytes + i * 4;
-        char* out = raw + i * 4;
-        for (std::size_t b = 0; b < 4; ++b) out[b] = static_cast<char>(pixel[source[b]]);
-      }
+    case PixelCoding::kWords32:
+      DecodeWords(bytes, count, raw);
       return;
-    }
     case PixelCoding::kTriples24:
-      for (std::size_t i = 0; i < count; ++i) {
-        raw[i * 4 + 0] = static_cast<char>(bytes[i * 3 + 0]);
-        raw[i * 4 + 1] = static_cast<char>(bytes[i * 3 + 1]);
-        raw[i * 4 + 2] = static_cast<char>(bytes[i * 3 + 2]);
-        raw[i * 4 + 3] = 0;
-      }
+      DecodeTriples(bytes, count, raw);
       return;
     case PixelCoding::kBitfields16:
       DecodeBitfields(bytes, count, raw);
@@ -82,12 +86,48 @@ void PixelDecoder::Decode(const char* stored, std::size_t count, char* raw) cons
   }
 }
 
+std::uint32_t PixelDecoder::Old(const char* raw) const {
+  return fourth_ == FourthBytes::kKeptInRaw ? Load(raw) : 0;
+}
+
+// 32 bits: each raw byte from the stored byte its mask names.
+void PixelDecoder::DecodeWords(const unsigned char* stored, std::size_t count, char* raw) const {
+  const unsigned shift[4] = {8u * format_.sourceByte[0], 8u * format_.sourceByte[1], 8u * format_.sourceByte[2],
+                             8u * format_.sourceByte[3]};
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::uint32_t word = Load(stored + i * 4);
+    const std::uint32_t decoded = (word >> shift[0] & 0xFF) | (word >> shift[1] & 0xFF) << 8 |
+                                  (word >> shift[2] & 0xFF) << 16 | (word >> shift[3] & 0xFF) << 24;
+    Store(raw + i * 4, Finished(decoded, Old(raw + i * 4)));
+  }
+}
+
+// 24 bits: four pixels at a time from three words, blue, green and red
+// each; a last one or two by the byte.
+void PixelDecoder::DecodeTriples(const unsigned char* stored, std::size_t count, char* raw) const {
+  std::size_t i = 0;
+  for (; i + 4 <= count; i += 4) {
+    const unsigned char* in = stored + i * 3;
+    char* out = raw + i * 4;
+    const std::uint32_t w0 = Load(in), w1 = Load(in + 4), w2 = Load(in + 8);
+    const std::uint32_t pixels[4] = {w0, w0 >> 24 | w1 << 8, w1 >> 16 | w2 << 16, w2 >> 8};
+    for (std::size_t k = 0; k < 4; ++k) Store(out + 4 * k, Finished(pixels[k] & 0x00FF'FFFF, Old(out + 4 * k)));
+  }
+  for (; i < count; ++i) {
+    const unsigned char* in = stored + i * 3;
+    const std::uint32_t decoded = in[0] | std::uint32_t{in[1]} << 8 | std::uint32_t{in[2]} << 16;
+    Store(raw + i * 4, Finished(decoded, Old(raw + i * 4)));
+  }
+}
+
 void PixelDecoder::DecodeBitfields(const unsigned char* stored, std::size_t count, char* raw) const {
   for (std::size_t i = 0; i < count; ++i) {
     const std::uint32_t value = stored[i * 2] | std::uint32_t{stored[i * 2 + 1]} << 8;
+    std::uint32_t decoded = 0;
     for (std::size_t channel = 0; channel < 4; ++channel) {
-      raw[i * 4 + channel] = static_cast<char>(widened_[channel][(value & mask_[channel]) >> shift_[channel] & 0xFF]);
+      decoded |= std::uint32_t{widened_[channel][(value & mask_[channel]) >> shift_[channel] & 0xFF]} << (8 * channel);
     }
+    Store(raw + i * 4, Finished(decoded, Old(raw + i * 4)));
   }
 }
 
@@ -101,7 +141,7 @@ void PixelDecoder::DecodeIndices(const unsigned char* stored, std::size_t count,
     const unsigned shift = bits_ * (perByte - 1 - static_cast<unsigned>(i % perByte));
     const unsigned index = stored[i / perByte] >> shift & lowBits;
     if (index >= colours) RefuseIndex(format_, index);
-    std::memcpy(raw + i * 4, palette + std::size_t{index} * 4, 4);
+    Store(raw + i * 4, Finished(Load(palette + std::size_t{index} * 4), Old(raw + i * 4)));
   }
 }
 

@@ -8,6 +8,11 @@
 
 namespace tarvo {
 
+// Where a decoded pixel's fourth byte comes from: the picture (what it
+// carries, or 0), a byte given for every pixel, or the raw pixels the
+// decoder writes over, which hold the export's bytes already.
+enum class FourthBytes { kFromPicture, kGiven, kKeptInRaw };
+
 // Turns stored pixels into raw pixels (blue, green, red, fourth byte).
 // Channels narrower than 8 bits are widened by repeating their bits (5 bits
 // abcde give abcdeabc), so that full scale stays full scale; wider ones give
@@ -17,7 +22,8 @@ namespace tarvo {
 // is refused.
 class PixelDecoder {
  public:
-  explicit PixelDecoder(const BmpFormat& format);
+  explicit PixelDecoder(const BmpFormat& format, FourthBytes fourth = FourthBytes::kFromPicture,
+                        std::uint8_t given = 0);
 
   // Stored pixels come in pieces that start on a whole byte: this many
   // pixels, in this many bytes.
@@ -31,11 +37,24 @@ class PixelDecoder {
   void Decode(const char* stored, std::size_t count, char* raw) const;
 
  private:
+  void DecodeWords(const unsigned char* stored, std::size_t count, char* raw) const;
+  void DecodeTriples(const unsigned char* stored, std::size_t count, char* raw) const;
   void DecodeIndices(const unsigned char* stored, std::size_t count, char* raw) const;
   void DecodeBitfields(const unsigned char* stored, std::size_t count, char* raw) const;
+  // The pixel word to store where `raw` holds `old`, from the picture's
+  // blue, green and red in its low bytes and its fourth byte on top.
+  std::uint32_t Finished(std::uint32_t decoded, std::uint32_t old) const {
+    return (decoded & keepFromPicture_) | (old & keepFromRaw_) | given_;
+  }
+  // The word at `raw` where its fourth byte stays, else 0 (nothing read).
+  std::uint32_t Old(const char* raw) const;
 
   const BmpFormat& format_;
   unsigned bits_;
+  FourthBytes fourth_;
+  std::uint32_t keepFromPicture_;  // the bits of a decoded word that stay
+  std::uint32_t keepFromRaw_;      // the bits of the word written over that stay
+  std::uint32_t given_;            // the given fourth byte, in place
   // 16 bits: each channel's shift, and its values widened to 8 bits.
   std::array<unsigned, 4> shift_{};
   std::array<std::uint32_t, 4> mask_{};

@@ -3,7 +3,7 @@
 # folder of its own (so the build folder and tests running beside it are left
 # alone), and checks it the way Debian's tools do: lintian must print no
 # error (E:) or warning (W:) line, the desktop entry must pass
-# desktop-file-validate, and every README of the project's root must be in
+# desktop-file-validate, and every README of the project's root and LICENSE must be in
 # the package's documentation.
 #   check-package.sh BUILD_DIR SOURCE_DIR
 # Exits 77 (skipped, CTest's SKIP_RETURN_CODE) saying why where a tool is
@@ -63,7 +63,7 @@ else
 fi
 
 echo "=== documentation"
-for readme in "$source"/README*.md; do
+for readme in "$source"/README*.md "$source"/LICENSE; do
   name=$(basename "$readme")
   if cmp -s "$readme" "$work/root/usr/share/doc/tarvo-bmp/$name"; then
     echo "$name: shipped"
