@@ -106,6 +106,7 @@ big_commands=(
   "remove header, editors' layout|$cli remove-header ../editors.bmp"
   # Against cp of the 24-bit file itself, which it reads besides the export.
   "cp, the 24-bit picture (192 MiB)|cp ../paint.bmp copy.bmp"
+  "dd bs=1024000, the 24-bit picture|dd if=../paint.bmp of=copy.bmp bs=1024000 status=none"
   "remove header, 24 bits with the export|$cli remove-header --output-dir ../exports ../paint.bmp"
 )
 small_commands=(
@@ -213,6 +214,11 @@ targets() {
       'BEGIN {printf "%s %.2f × cp (≤ %s) %s; ", n, v, l, v <= l ? "met" : "MISSED"}')
   done
   line+=$(awk -v v="$rss" 'BEGIN {printf "peak memory %.1f MiB (≤ 8) %s", v / 1024, v <= 8 * 1024 ? "met" : "MISSED"}')
+  # cp copies inside the kernel (copy_file_range); a conversion that changes
+  # bytes reads and writes them, as dd does.
+  line+=$(awk -v v="$(ratio "$table" "$(index_of "remove header, 24 bits with the export" "${big_commands[@]}")" \
+    "$(index_of "dd bs=1024000, the 24-bit picture" "${big_commands[@]}")")" \
+    'BEGIN {printf "; remove header, 24 bits with the export: %.2f × dd of the 24-bit picture", v}')
   echo "- $label: $line"
 }
 

@@ -1,5 +1,7 @@
 #include "FourthByte.h"
 
+#include <cstring>
+
 #include "files/FileSystem.h"
 #include "tarvo/Failure.h"
 
@@ -36,28 +38,41 @@ FourthByte::FourthByte(const BmpFormat& format, std::optional<std::uint8_t> give
 
 FourthBytes FourthByte::DecoderFourthBytes() const {
   if (given_) return FourthBytes::kGiven;
-  if (export_) return FourthBytes::kKeptInRaw;
+  if (export_) return FourthBytes::kFromExport;
   return FourthBytes::kFromPicture;
 }
 
-void FourthByte::ReadExport(char* raw, std::size_t count) {
-  const std::size_t bytes = count * 4;
-  for (std::size_t filled = 0; filled < bytes;) {
-    const std::size_t got = export_->BlockRead(raw + filled, bytes - filled);
-    // The export changed size while it was read: there are no fourth bytes for the rest.
-    if (got == 0) throw Failure::NoFourthByte(facts_, outputPath_, static_cast<std::uint64_t>(export_->Size()));
-    filled += got;
-  }
+void FourthByte::UseBuffer(char* buffer, std::size_t capacity) {
+  buffer_ = buffer;
+  capacity_ = capacity;
 }
 
-void FourthByte::Fill(char* raw, std::size_t count, char* scratch) {
+const char* FourthByte::NextExport(std::size_t count) {
+  const std::size_t bytes = count * 4;
+  if (bufferedEnd_ - bufferedAt_ < bytes) {
+    std::memmove(buffer_, buffer_ + bufferedAt_, bufferedEnd_ - bufferedAt_);
+    bufferedEnd_ -= bufferedAt_;
+    bufferedAt_ = 0;
+    while (bufferedEnd_ < bytes) {
+      const std::size_t got = export_->BlockRead(buffer_ + bufferedEnd_, capacity_ - bufferedEnd_);
+      // The export changed size while it was read: there are no fourth bytes for the rest.
+      if (got == 0) throw Failure::NoFourthByte(facts_, outputPath_, static_cast<std::uint64_t>(export_->Size()));
+      bufferedEnd_ += got;
+    }
+  }
+  const char* pixels = buffer_ + bufferedAt_;
+  bufferedAt_ += bytes;
+  return pixels;
+}
+
+void FourthByte::Fill(char* raw, std::size_t count) {
   if (given_) {
     for (std::size_t i = 0; i < count; ++i) raw[i * 4 + 3] = static_cast<char>(*given_);
     return;
   }
   if (!export_) return;
-  ReadExport(scratch, count);
-  for (std::size_t i = 0; i < count; ++i) raw[i * 4 + 3] = scratch[i * 4 + 3];
+  const char* exported = NextExport(count);
+  for (std::size_t i = 0; i < count; ++i) raw[i * 4 + 3] = exported[i * 4 + 3];
 }
 
 void FourthByte::Close() {

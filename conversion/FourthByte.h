@@ -33,15 +33,16 @@ class FourthByte {
   // Whether the decoded pixels need their fourth bytes set.
   bool Fills() const { return given_.has_value() || export_.has_value(); }
   // How a decoder gives its pixels their fourth bytes: the byte given, or
-  // the export's, read into the raw pixels first (ReadExport).
+  // the export's (NextExport).
   FourthBytes DecoderFourthBytes() const;
   std::uint8_t Given() const { return given_.value_or(0); }
   bool FromExport() const { return export_.has_value(); }
-  // The export's next `count` pixels, into `raw`.
-  void ReadExport(char* raw, std::size_t count);
-  // Sets the fourth byte of the next `count` raw pixels at `raw`; `scratch`
-  // is room for 4 x count bytes.
-  void Fill(char* raw, std::size_t count, char* scratch);
+  // Where the export is read ahead, in reads of up to `capacity` bytes.
+  void UseBuffer(char* buffer, std::size_t capacity);
+  // The export's next `count` pixels (at most a buffer's worth).
+  const char* NextExport(std::size_t count);
+  // Sets the fourth byte of the next `count` raw pixels at `raw`.
+  void Fill(char* raw, std::size_t count);
   // Done with the export, before the output replaces it (Windows replaces
   // no file another handle has open).
   void Close();
@@ -51,6 +52,10 @@ class FourthByte {
   std::string outputPath_;
   std::optional<std::uint8_t> given_;
   std::optional<FileObject> export_;
+  char* buffer_ = nullptr;
+  std::size_t capacity_ = 0;
+  std::size_t bufferedAt_ = 0;   // the next export byte to give
+  std::size_t bufferedEnd_ = 0;  // after the last one read
 };
 
 }  // namespace tarvo

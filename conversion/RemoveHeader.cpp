@@ -38,7 +38,7 @@ void Write(char* raw, std::size_t bytes, Recolour* recolour, OutputFile& output)
   output.BlockWrite(raw, bytes);
 }
 
-// Decodes pieces of rows from `source` into `block`, over the export's
+// Decodes pieces of rows from `source` into `block`, with the export's
 // pixels where they give the fourth bytes, and writes the block whenever
 // the next piece would not fit.
 template <typename Source>
@@ -50,8 +50,8 @@ void DecodeAll(Source& source, const PixelDecoder& decoder, FourthByte& fourth, 
       Write(block, filled, recolour, output);
       filled = 0;
     }
-    if (fourth.FromExport()) fourth.ReadExport(block + filled, piece.pixels);
-    decoder.Decode(piece.bytes, piece.pixels, block + filled);
+    const char* exported = fourth.FromExport() ? fourth.NextExport(piece.pixels) : nullptr;
+    decoder.Decode(piece.bytes, piece.pixels, block + filled, exported);
     filled += piece.pixels * 4;
   }
   if (filled > 0) Write(block, filled, recolour, output);
@@ -69,11 +69,12 @@ void ConvertPixels(FileObject& input, const BmpFormat& format, std::uint64_t pos
       return;
     }
   }
-  // The block of raw pixels, and the stored pixels read (or the export's
-  // bytes, for raw pixels in file order): in one buffer of two huge pages.
-  const TransferBuffer buffers = MakeTransferBuffer(2 * kTransferBlockSize);
+  // The block of raw pixels, the stored pixels read, and the export read
+  // ahead: in one buffer of two huge pages.
+  const TransferBuffer buffers = MakeTransferBuffer(3 * kTransferBlockSize);
   char* const block = buffers.get();
   char* const stored = block + kTransferBlockSize;
+  fourth.UseBuffer(block + 2 * kTransferBlockSize, kTransferBlockSize);
   const PixelDecoder decoder(format, fourth.DecoderFourthBytes(), fourth.Given());
   constexpr std::size_t kMostPixels = kTransferBlockSize / 4;
   if (format.RunLength()) {
@@ -82,7 +83,7 @@ void ConvertPixels(FileObject& input, const BmpFormat& format, std::uint64_t pos
   } else if (rawInFileOrder) {
     PixelReader pixels(input, format, decoder, position, block, kTransferBlockSize, kMostPixels);
     for (StoredPixels run; (run = pixels.NextRun()).pixels > 0;) {
-      if (fourth.Fills()) fourth.Fill(block, run.pixels, stored);
+      if (fourth.Fills()) fourth.Fill(block, run.pixels);
       Write(block, run.pixels * 4, recolour, output);
     }
   } else {

@@ -39,7 +39,7 @@ PixelDecoder::PixelDecoder(const BmpFormat& format, FourthBytes fourth, std::uin
       bits_(format.RunLength() ? 8 : format.verdict == BmpFormat::Verdict::kAsWritten ? 32 : format.bitsPerPixel),
       fourth_(fourth),
       keepFromPicture_(fourth == FourthBytes::kFromPicture ? 0xFFFF'FFFF : 0x00FF'FFFF),
-      keepFromRaw_(fourth == FourthBytes::kKeptInRaw ? 0xFF00'0000 : 0),
+      keepFromExport_(fourth == FourthBytes::kFromExport ? 0xFF00'0000 : 0),
       given_(fourth == FourthBytes::kGiven ? std::uint32_t{given} << 24 : 0) {
   if (format.coding != PixelCoding::kBitfields16 || format.verdict == BmpFormat::Verdict::kAsWritten) return;
   // Red, green, blue, alpha masks, in the raw pixel's order blue, green, red, alpha.
@@ -61,7 +61,7 @@ PixelDecoder::PixelDecoder(const BmpFormat& format, FourthBytes fourth, std::uin
 // the low byte), as on every processor the program is built for.
 static_assert(std::endian::native == std::endian::little);
 
-void PixelDecoder::Decode(const char* stored, std::size_t count, char* raw) const {
+void PixelDecoder::Decode(const char* stored, std::size_t count, char* raw, const char* exported) const {
   const auto* bytes = reinterpret_cast<const unsigned char*>(stored);
   if (format_.verdict == BmpFormat::Verdict::kAsWritten ||
       (format_.KeepsPixelBytes() && fourth_ == FourthBytes::kFromPicture)) {
@@ -70,69 +70,86 @@ void PixelDecoder::Decode(const char* stored, std::size_t count, char* raw) cons
   }
   switch (format_.coding) {
     case PixelCoding::kWords32:
-      DecodeWords(bytes, count, raw);
+      DecodeWords(bytes, count, raw, exported);
       return;
     case PixelCoding::kTriples24:
-      DecodeTriples(bytes, count, raw);
+      DecodeTriples(bytes, count, raw, exported);
       return;
     case PixelCoding::kBitfields16:
-      DecodeBitfields(bytes, count, raw);
+      DecodeBitfields(bytes, count, raw, exported);
       return;
     case PixelCoding::kIndexed:
     case PixelCoding::kRunLength8:
     case PixelCoding::kRunLength4:
-      DecodeIndices(bytes, count, raw);
+      DecodeIndices(bytes, count, raw, exported);
       return;
   }
 }
 
-std::uint32_t PixelDecoder::Old(const char* raw) const {
-  return fourth_ == FourthBytes::kKeptInRaw ? Load(raw) : 0;
+std::uint32_t PixelDecoder::Exported(const char* exported, std::size_t i) const {
+  return fourth_ == FourthBytes::kFromExport ? Load(exported + i * 4) : 0;
 }
 
 // 32 bits: each raw byte from the stored byte its mask names.
-void PixelDecoder::DecodeWords(const unsigned char* stored, std::size_t count, char* raw) const {
+void PixelDecoder::DecodeWords(const unsigned char* stored, std::size_t count, char* raw, const char* exported) const {
   const unsigned shift[4] = {8u * format_.sourceByte[0], 8u * format_.sourceByte[1], 8u * format_.sourceByte[2],
                              8u * format_.sourceByte[3]};
   for (std::size_t i = 0; i < count; ++i) {
     const std::uint32_t word = Load(stored + i * 4);
     const std::uint32_t decoded = (word >> shift[0] & 0xFF) | (word >> shift[1] & 0xFF) << 8 |
                                   (word >> shift[2] & 0xFF) << 16 | (word >> shift[3] & 0xFF) << 24;
-    Store(raw + i * 4, Finished(decoded, Old(raw + i * 4)));
+    Store(raw + i * 4, Finished(decoded, Exported(exported, i)));
   }
 }
+
+namespace {
 
 // 24 bits: four pixels at a time from three words, blue, green and red
-// each; a last one or two by the byte.
-void PixelDecoder::DecodeTriples(const unsigned char* stored, std::size_t count, char* raw) const {
-  std::size_t i = 0;
-  for (; i + 4 <= count; i += 4) {
-    const unsigned char* in = stored + i * 3;
-    char* out = raw + i * 4;
+// each, with `fourth` on top, or the export's fourth byte.
+template <bool kFromExport>
+void WidenTriples(const unsigned char* stored, std::size_t groups, char* raw, const char* exported,
+                  std::uint32_t fourth) {
+  for (std::size_t g = 0; g < groups; ++g) {
+    const unsigned char* in = stored + g * 12;
     const std::uint32_t w0 = Load(in), w1 = Load(in + 4), w2 = Load(in + 8);
     const std::uint32_t pixels[4] = {w0, w0 >> 24 | w1 << 8, w1 >> 16 | w2 << 16, w2 >> 8};
-    for (std::size_t k = 0; k < 4; ++k) Store(out + 4 * k, Finished(pixels[k] & 0x00FF'FFFF, Old(out + 4 * k)));
-  }
-  for (; i < count; ++i) {
-    const unsigned char* in = stored + i * 3;
-    const std::uint32_t decoded = in[0] | std::uint32_t{in[1]} << 8 | std::uint32_t{in[2]} << 16;
-    Store(raw + i * 4, Finished(decoded, Old(raw + i * 4)));
+    for (std::size_t k = 0; k < 4; ++k) {
+      const std::uint32_t top = kFromExport ? Load(exported + g * 16 + 4 * k) & 0xFF00'0000 : fourth;
+      Store(raw + g * 16 + 4 * k, (pixels[k] & 0x00FF'FFFF) | top);
+    }
   }
 }
 
-void PixelDecoder::DecodeBitfields(const unsigned char* stored, std::size_t count, char* raw) const {
+}  // namespace
+
+// 24 bits: whole groups of four pixels, then a last one to three by the byte.
+void PixelDecoder::DecodeTriples(const unsigned char* stored, std::size_t count, char* raw, const char* exported) const {
+  const std::size_t groups = count / 4;
+  if (fourth_ == FourthBytes::kFromExport) {
+    WidenTriples<true>(stored, groups, raw, exported, 0);
+  } else {
+    WidenTriples<false>(stored, groups, raw, exported, given_);
+  }
+  for (std::size_t i = groups * 4; i < count; ++i) {
+    const unsigned char* in = stored + i * 3;
+    const std::uint32_t decoded = in[0] | std::uint32_t{in[1]} << 8 | std::uint32_t{in[2]} << 16;
+    Store(raw + i * 4, Finished(decoded, Exported(exported, i)));
+  }
+}
+
+void PixelDecoder::DecodeBitfields(const unsigned char* stored, std::size_t count, char* raw, const char* exported) const {
   for (std::size_t i = 0; i < count; ++i) {
     const std::uint32_t value = stored[i * 2] | std::uint32_t{stored[i * 2 + 1]} << 8;
     std::uint32_t decoded = 0;
     for (std::size_t channel = 0; channel < 4; ++channel) {
       decoded |= std::uint32_t{widened_[channel][(value & mask_[channel]) >> shift_[channel] & 0xFF]} << (8 * channel);
     }
-    Store(raw + i * 4, Finished(decoded, Old(raw + i * 4)));
+    Store(raw + i * 4, Finished(decoded, Exported(exported, i)));
   }
 }
 
 // Indices of `bits_` bits, the leftmost pixel in the highest bits of a byte.
-void PixelDecoder::DecodeIndices(const unsigned char* stored, std::size_t count, char* raw) const {
+void PixelDecoder::DecodeIndices(const unsigned char* stored, std::size_t count, char* raw, const char* exported) const {
   const std::size_t colours = format_.paletteColours;
   const char* palette = format_.palette.data();
   const unsigned perByte = 8 / bits_;
@@ -141,7 +158,7 @@ void PixelDecoder::DecodeIndices(const unsigned char* stored, std::size_t count,
     const unsigned shift = bits_ * (perByte - 1 - static_cast<unsigned>(i % perByte));
     const unsigned index = stored[i / perByte] >> shift & lowBits;
     if (index >= colours) RefuseIndex(format_, index);
-    Store(raw + i * 4, Finished(Load(palette + std::size_t{index} * 4), Old(raw + i * 4)));
+    Store(raw + i * 4, Finished(Load(palette + std::size_t{index} * 4), Exported(exported, i)));
   }
 }
 

@@ -9,9 +9,9 @@
 namespace tarvo {
 
 // Where a decoded pixel's fourth byte comes from: the picture (what it
-// carries, or 0), a byte given for every pixel, or the raw pixels the
-// decoder writes over, which hold the export's bytes already.
-enum class FourthBytes { kFromPicture, kGiven, kKeptInRaw };
+// carries, or 0), a byte given for every pixel, or the export's pixels
+// handed to Decode beside the stored ones.
+enum class FourthBytes { kFromPicture, kGiven, kFromExport };
 
 // Turns stored pixels into raw pixels (blue, green, red, fourth byte).
 // Channels narrower than 8 bits are widened by repeating their bits (5 bits
@@ -32,28 +32,30 @@ class PixelDecoder {
   // Bytes that hold `pixels` stored pixels.
   std::uint64_t StoredBytes(std::uint64_t pixels) const { return (pixels * bits_ + 7) / 8; }
 
-  // Decodes `count` pixels from `stored` into `raw` (4 x count bytes).
-  // Run-length pictures are decoded to one 8-bit index a pixel first.
-  void Decode(const char* stored, std::size_t count, char* raw) const;
+  // Decodes `count` pixels from `stored` into `raw` (4 x count bytes), the
+  // fourth bytes from `exported` (as many raw pixels) where they come from
+  // the export. Run-length pictures are decoded to one 8-bit index a pixel
+  // first.
+  void Decode(const char* stored, std::size_t count, char* raw, const char* exported = nullptr) const;
 
  private:
-  void DecodeWords(const unsigned char* stored, std::size_t count, char* raw) const;
-  void DecodeTriples(const unsigned char* stored, std::size_t count, char* raw) const;
-  void DecodeIndices(const unsigned char* stored, std::size_t count, char* raw) const;
-  void DecodeBitfields(const unsigned char* stored, std::size_t count, char* raw) const;
-  // The pixel word to store where `raw` holds `old`, from the picture's
-  // blue, green and red in its low bytes and its fourth byte on top.
-  std::uint32_t Finished(std::uint32_t decoded, std::uint32_t old) const {
-    return (decoded & keepFromPicture_) | (old & keepFromRaw_) | given_;
+  void DecodeWords(const unsigned char* stored, std::size_t count, char* raw, const char* exported) const;
+  void DecodeTriples(const unsigned char* stored, std::size_t count, char* raw, const char* exported) const;
+  void DecodeIndices(const unsigned char* stored, std::size_t count, char* raw, const char* exported) const;
+  void DecodeBitfields(const unsigned char* stored, std::size_t count, char* raw, const char* exported) const;
+  // The pixel word to store, from the picture's blue, green and red in the
+  // low bytes of `decoded`, its fourth byte on top, and the export's pixel.
+  std::uint32_t Finished(std::uint32_t decoded, std::uint32_t exported) const {
+    return (decoded & keepFromPicture_) | (exported & keepFromExport_) | given_;
   }
-  // The word at `raw` where its fourth byte stays, else 0 (nothing read).
-  std::uint32_t Old(const char* raw) const;
+  // The export's pixel `i` where it gives the fourth byte, else 0 (nothing read).
+  std::uint32_t Exported(const char* exported, std::size_t i) const;
 
   const BmpFormat& format_;
   unsigned bits_;
   FourthBytes fourth_;
   std::uint32_t keepFromPicture_;  // the bits of a decoded word that stay
-  std::uint32_t keepFromRaw_;      // the bits of the word written over that stay
+  std::uint32_t keepFromExport_;   // the bits of the export's pixel that stay
   std::uint32_t given_;            // the given fourth byte, in place
   // 16 bits: each channel's shift, and its values widened to 8 bits.
   std::array<unsigned, 4> shift_{};
