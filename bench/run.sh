@@ -83,8 +83,9 @@ for file in big.bin scattered.bmp editors.bmp paint.bmp; do
   mv $file.new $file
 done
 # Each run of the 24-bit case replaces the export with the same bytes.
-mkdir -p exports
+mkdir -p exports replaced
 cp big.bin exports/paint.bin
+cp paint.bmp replaced/paint.bmp
 head -c $((small_width * small_height * 4)) big.bin > small.bin
 rm -f out/*
 (cd out && "$cli" add-header --width $width --height $height ../big.bin >/dev/null && mv big.bmp ../big.bmp)
@@ -107,6 +108,9 @@ big_commands=(
   # Against cp of the 24-bit file itself, which it reads besides the export.
   "cp, the 24-bit picture (192 MiB)|cp ../paint.bmp copy.bmp"
   "dd bs=1024000, the 24-bit picture|dd if=../paint.bmp of=copy.bmp bs=1024000 status=none"
+  # The conversion replaces a file; cp over an earlier file pays what the
+  # file system charges for that (ext4 writes the replaced file back at once).
+  "cp, the 24-bit picture over an earlier file|cp ../paint.bmp ../replaced/paint.bmp"
   "remove header, 24 bits with the export|$cli remove-header --output-dir ../exports ../paint.bmp"
 )
 small_commands=(
@@ -137,8 +141,9 @@ if [ -n "$tmpfs_root" ]; then
     tmpfs=$(mktemp -d "$tmpfs_root/tarvo-bench.XXXXXX")
     trap 'rm -rf "$tmpfs"' EXIT
     cp big.bin big.bmp scattered.bmp editors.bmp paint.bmp "$tmpfs/"
-    mkdir "$tmpfs/out" "$tmpfs/exports"
+    mkdir "$tmpfs/out" "$tmpfs/exports" "$tmpfs/replaced"
     cp big.bin "$tmpfs/exports/paint.bin"
+    cp paint.bmp "$tmpfs/replaced/paint.bmp"
   else
     echo "skipping the tmpfs cases: $tmpfs_root is not a tmpfs" >&2
   fi
@@ -219,6 +224,9 @@ targets() {
   line+=$(awk -v v="$(ratio "$table" "$(index_of "remove header, 24 bits with the export" "${big_commands[@]}")" \
     "$(index_of "dd bs=1024000, the 24-bit picture" "${big_commands[@]}")")" \
     'BEGIN {printf "; remove header, 24 bits with the export: %.2f × dd of the 24-bit picture", v}')
+  line+=$(awk -v v="$(ratio "$table" "$(index_of "remove header, 24 bits with the export" "${big_commands[@]}")" \
+    "$(index_of "cp, the 24-bit picture over an earlier file" "${big_commands[@]}")")" \
+    'BEGIN {printf ", %.2f × cp of the 24-bit picture over an earlier file", v}')
   echo "- $label: $line"
 }
 
