@@ -19,6 +19,13 @@ ExportAtOutput LookAtOutput(const std::string& outputPath, std::uint64_t rawByte
   return there;
 }
 
+FileFacts::FourthByte FourthByteSource(const BmpFormat& format, bool exportFits) {
+  if (format.carriesFourthByte) return FileFacts::FourthByte::kCarried;
+  if (exportFits) return FileFacts::FourthByte::kFromExport;
+  if (format.bitsPerPixel == 32) return FileFacts::FourthByte::kStored;  // the byte its masks leave out
+  return FileFacts::FourthByte::kMissing;
+}
+
 FourthByte::FourthByte(const BmpFormat& format, std::optional<std::uint8_t> given, const std::string& outputPath)
     : facts_(format), outputPath_(outputPath) {
   if (format.carriesFourthByte) return;
@@ -27,13 +34,15 @@ FourthByte::FourthByte(const BmpFormat& format, std::optional<std::uint8_t> give
     return;
   }
   const ExportAtOutput there = LookAtOutput(outputPath, format.rawBytes);
-  if (there.fits) {
-    export_.emplace(there.path);
-    export_->OpenForReading();
-    return;
+  switch (FourthByteSource(format, there.fits)) {
+    case FileFacts::FourthByte::kFromExport:
+      export_.emplace(there.path);
+      export_->OpenForReading();
+      return;
+    case FileFacts::FourthByte::kMissing: throw Failure::NoFourthByte(format, outputPath, there.size);
+    case FileFacts::FourthByte::kCarried:
+    case FileFacts::FourthByte::kStored: return;
   }
-  if (format.bitsPerPixel == 32) return;  // the byte its masks leave out, as stored
-  throw Failure::NoFourthByte(format, outputPath, there.size);
 }
 
 FourthBytes FourthByte::DecoderFourthBytes() const {
@@ -63,16 +72,6 @@ const char* FourthByte::NextExport(std::size_t count) {
   const char* pixels = buffer_ + bufferedAt_;
   bufferedAt_ += bytes;
   return pixels;
-}
-
-void FourthByte::Fill(char* raw, std::size_t count) {
-  if (given_) {
-    for (std::size_t i = 0; i < count; ++i) raw[i * 4 + 3] = static_cast<char>(*given_);
-    return;
-  }
-  if (!export_) return;
-  const char* exported = NextExport(count);
-  for (std::size_t i = 0; i < count; ++i) raw[i * 4 + 3] = exported[i * 4 + 3];
 }
 
 void FourthByte::Close() {

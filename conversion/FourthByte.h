@@ -8,6 +8,7 @@
 #include "bmp/BmpFormat.h"
 #include "bmp/PixelDecoder.h"
 #include "files/FileObject.h"
+#include "tarvo/FileFacts.h"
 
 namespace tarvo {
 
@@ -21,6 +22,11 @@ struct ExportAtOutput {
 };
 ExportAtOutput LookAtOutput(const std::string& outputPath, std::uint64_t rawBytes);
 
+// Where the picture's fourth byte comes from when none is given: the
+// picture's own, else the export when `exportFits`, else the byte a 32-bit
+// file stores; else nowhere.
+FileFacts::FourthByte FourthByteSource(const BmpFormat& format, bool exportFits);
+
 // Where the raw pixels' fourth byte comes from, for a picture that carries
 // none: in this order, the byte given (the command line's --fourth-byte)
 // in every pixel; the export at the output name, pixel for pixel, read as
@@ -30,7 +36,7 @@ class FourthByte {
  public:
   FourthByte(const BmpFormat& format, std::optional<std::uint8_t> given, const std::string& outputPath);
 
-  // Whether the decoded pixels need their fourth bytes set.
+  // Whether the pixels need their fourth bytes set (by the decoder).
   bool Fills() const { return given_.has_value() || export_.has_value(); }
   // How a decoder gives its pixels their fourth bytes: the byte given, or
   // the export's (NextExport).
@@ -41,8 +47,6 @@ class FourthByte {
   void UseBuffer(char* buffer, std::size_t capacity);
   // The export's next `count` pixels (at most a buffer's worth).
   const char* NextExport(std::size_t count);
-  // Sets the fourth byte of the next `count` raw pixels at `raw`.
-  void Fill(char* raw, std::size_t count);
   // Done with the export, before the output replaces it (Windows replaces
   // no file another handle has open).
   void Close();

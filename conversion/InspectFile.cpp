@@ -34,14 +34,8 @@ void JudgeFourthByte(const BmpFormat& format, FileFacts& facts) {
     // What stands at the output name cannot be read (or replaced): no export to take from.
   }
   facts.sizeAtOutput = there.size;
-  if (format.carriesFourthByte) {
-    facts.fourthByte = FileFacts::FourthByte::kCarried;
-  } else if (there.fits) {
-    facts.fourthByte = FileFacts::FourthByte::kFromExport;
-  } else if (format.bitsPerPixel == 32) {
-    facts.fourthByte = FileFacts::FourthByte::kStored;
-  } else {
-    facts.fourthByte = FileFacts::FourthByte::kMissing;
+  facts.fourthByte = FourthByteSource(format, there.fits);
+  if (facts.fourthByte == FileFacts::FourthByte::kMissing) {
     facts.verdict = FileFacts::Verdict::kRefused;
     facts.refusal = Failure::NoFourthByte(format, facts.outputPath, there.size);
   }

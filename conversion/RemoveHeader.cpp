@@ -58,12 +58,13 @@ void DecodeAll(Source& source, const PixelDecoder& decoder, FourthByte& fourth, 
 }
 
 // Moves the pixels into the raw layout. Pixels stored as raw pixels, top row
-// first, go inside the system where nothing changes them and the system
-// copies faster, else straight from the reads; all others are decoded.
+// first, with their own fourth bytes, go inside the system where nothing
+// changes them and the system copies faster, else straight from the reads;
+// all others are decoded.
 void ConvertPixels(FileObject& input, const BmpFormat& format, std::uint64_t position, FourthByte& fourth,
                    Recolour* recolour, OutputFile& output) {
-  const bool rawInFileOrder = format.KeepsPixelBytes() && !format.bottomUp;
-  if (rawInFileOrder && recolour == nullptr && !fourth.Fills() && output.AppendsInSystemFrom(input)) {
+  const bool rawInFileOrder = format.KeepsPixelBytes() && !format.bottomUp && !fourth.Fills();
+  if (rawInFileOrder && recolour == nullptr && output.AppendsInSystemFrom(input)) {
     if (const auto copied = output.AppendInSystem(input, format.pixelOffset, format.PixelBytes())) {
       if (*copied < format.PixelBytes()) ThrowTruncatedPixels(format, *copied);
       return;
@@ -82,10 +83,7 @@ void ConvertPixels(FileObject& input, const BmpFormat& format, std::uint64_t pos
     DecodeAll(indices, decoder, fourth, block, recolour, output);
   } else if (rawInFileOrder) {
     PixelReader pixels(input, format, decoder, position, block, kTransferBlockSize, kMostPixels);
-    for (StoredPixels run; (run = pixels.NextRun()).pixels > 0;) {
-      if (fourth.Fills()) fourth.Fill(block, run.pixels);
-      Write(block, run.pixels * 4, recolour, output);
-    }
+    for (StoredPixels run; (run = pixels.NextRun()).pixels > 0;) Write(block, run.pixels * 4, recolour, output);
   } else {
     PixelReader pixels(input, format, decoder, position, stored, kTransferBlockSize, kMostPixels);
     DecodeAll(pixels, decoder, fourth, block, recolour, output);
