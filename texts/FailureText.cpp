@@ -24,8 +24,7 @@ struct RefusalWords {
 // "24 bits a pixel", with what else says how the pixels are kept.
 std::string BitsAPixel(const BmpFacts& bmp) {
   std::string bits = to_string(bmp.bitsPerPixel) + " bits a pixel";
-  if (bmp.bitsPerPixel == 16) bits += " and no alpha mask";
-  if (bmp.bitsPerPixel == 32) bits += " and no alpha mask";
+  if (bmp.bitsPerPixel == 16 || bmp.bitsPerPixel == 32) bits += " and no alpha mask";
   if (bmp.compression == compression::kRle8 || bmp.compression == compression::kRle4) {
     bits += ", compressed " + CompressionName(bmp.compression);
   }

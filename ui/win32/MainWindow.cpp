@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <string_view>
+#include <optional>
 #include <system_error>
 #include <vector>
 
@@ -68,6 +69,15 @@ UniqueFont CreateWindowFont(int height) {
     }
   }
   return first;
+}
+
+// The window's size with its frame around the form's client area at `dpi`;
+// nothing where the system cannot tell the frame.
+std::optional<SIZE> FramedSize(UINT dpi) {
+  const WindowRow scaled = ScaledWindow(kWindow, dpi);
+  RECT outer{0, 0, scaled.clientWidth, scaled.clientHeight};
+  if (!AdjustWindowRectForDpi(outer, kWindowStyle, kWindowExStyle, dpi)) return std::nullopt;
+  return SIZE{outer.right - outer.left, outer.bottom - outer.top};
 }
 
 // The folder the program started in.
@@ -152,14 +162,11 @@ MainWindow::MainWindow(HINSTANCE instance)
 
   // The client area has the form's size; the frame comes around it. The
   // window opens centred on the primary screen.
-  const WindowRow scaled = ScaledWindow(kWindow, dpi_);
-  RECT outer{0, 0, scaled.clientWidth, scaled.clientHeight};
-  if (!AdjustWindowRectForDpi(outer, kWindowStyle, kWindowExStyle, dpi_)) ThrowLastError("AdjustWindowRectEx");
-  const int width = outer.right - outer.left;
-  const int height = outer.bottom - outer.top;
+  const std::optional<SIZE> size = FramedSize(dpi_);
+  if (!size) ThrowLastError("AdjustWindowRectEx");
   const form::Point at =
-      form::WindowPosition({0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}, width, height);
-  if (!CreateWindowExW(kWindowExStyle, kWindowClass, kWindow.caption, kWindowStyle, at.x, at.y, width, height,
+      form::WindowPosition({0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}, size->cx, size->cy);
+  if (!CreateWindowExW(kWindowExStyle, kWindowClass, kWindow.caption, kWindowStyle, at.x, at.y, size->cx, size->cy,
                        nullptr, nullptr, instance_, this)) {
     ThrowLastError("CreateWindowExW");
   }
@@ -221,19 +228,12 @@ void MainWindow::LayOut(UINT dpi, const RECT* outer) {
   font_ = std::move(font);  // the old one is deleted now that no control uses it
   for (const StatusControl& status : kStatusControls) FitStatusLabel(status.id);
 
-  RECT frame{};
   if (outer) {
-    frame = *outer;
-  } else {
-    const WindowRow scaled = ScaledWindow(kWindow, dpi);
-    RECT size{0, 0, scaled.clientWidth, scaled.clientHeight};
-    GetWindowRect(window_, &frame);
-    AdjustWindowRectForDpi(size, kWindowStyle, kWindowExStyle, dpi);
-    frame.right = frame.left + (size.right - size.left);
-    frame.bottom = frame.top + (size.bottom - size.top);
+    SetWindowPos(window_, nullptr, outer->left, outer->top, outer->right - outer->left, outer->bottom - outer->top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+  } else if (const std::optional<SIZE> size = FramedSize(dpi)) {
+    SetWindowPos(window_, nullptr, 0, 0, size->cx, size->cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
-  SetWindowPos(window_, nullptr, frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top,
-               SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void MainWindow::Show(int showCommand) {
