@@ -8,9 +8,12 @@
 #include <set>
 #include <string_view>
 
+#include "ConversionOptions.h"
 #include "InfoCommand.h"
 #include "tarvo/AddHeader.h"
+#include "tarvo/FormDefaults.h"
 #include "tarvo/RemoveHeader.h"
+#include "texts/CommandLineText.h"
 #include "texts/FailureText.h"
 #include "texts/StatusText.h"
 
@@ -20,65 +23,6 @@
 
 namespace tarvo {
 namespace {
-
-// The usage in the layout of GNU programs' --help, from which help2man makes
-// the manual page (packaging/debian): "Usage:" and "or:" lines, sections
-// ending in a colon, items indented with their text in one column.
-#define TARVO_SYNOPSIS                                                                          \
-  "Usage: tarvo-bmp-cli add-header [--width TEXT] [--height TEXT] [--output-dir DIR] FILE...\n" \
-  "  or:  tarvo-bmp-cli remove-header [--recolour] [--find TEXT] [--replace TEXT] [--fourth-byte HEX]\n" \
-  "                                   [--output-dir DIR] FILE...\n"                            \
-  "  or:  tarvo-bmp-cli info FILE...\n"                                                         \
-  "  or:  tarvo-bmp-cli --help | --version\n"
-
-constexpr std::string_view kShortUsage = TARVO_SYNOPSIS "Try 'tarvo-bmp-cli --help' for more.\n";
-constexpr std::string_view kUsage =
-    TARVO_SYNOPSIS
-    "Converts the interface pictures of the Tarvo firmware between the raw pixel\n"
-    "files that its resource editor exports and imports, and 32-bit BMP files\n"
-    "that image editors open.\n"
-    "\n"
-    "Commands:\n"
-    "  add-header          raw pixel file (4 bytes a pixel) -> 32-bit BMP named\n"
-    "                      *.bmp\n"
-    "  remove-header       BMP -> raw pixel file named *.bin: rows top to bottom,\n"
-    "                      blue, green, red, fourth byte; add header's own files\n"
-    "                      give their pixel bytes back unchanged; 32, 24, 16, 8, 4\n"
-    "                      and 1-bit files, run-length ones too, are decoded;\n"
-    "                      other files are refused\n"
-    "  info                say what each FILE is and what the conversions would do\n"
-    "                      with it: a BMP file's header, layout and verdict; for\n"
-    "                      any other file its size and the width x height pairs it\n"
-    "                      could be\n"
-    "\n"
-    "Each output is named after its FILE, with the last three characters replaced\n"
-    "by bmp or bin. An output replaces an earlier file of its name only when the\n"
-    "conversion succeeds. Each FILE gets one line \"FILE: result\", on stdout when\n"
-    "it was converted, on stderr otherwise.\n"
-    "\n"
-    "Exit status:\n"
-    "  0                   every FILE converted (info: read)\n"
-    "  1                   some FILE not\n"
-    "  2                   usage error\n"
-    "\n"
-    "Options:\n"
-    "  --width TEXT, --height TEXT\n"
-    "                      add-header: the picture's size in pixels (default 293\n"
-    "                      and 60)\n"
-    "  --recolour          remove-header: replace every pixel of the --find colour\n"
-    "                      by the --replace colour\n"
-    "  --find TEXT         the colour to replace (default FEFEFE): hex pairs in\n"
-    "                      blue, green, red order\n"
-    "  --replace TEXT      the colour to write instead (default FF00FF)\n"
-    "  --fourth-byte HEX   remove-header: the fourth byte (two hex digits) of every\n"
-    "                      pixel of a picture that has none (24 bits and fewer,\n"
-    "                      X8R8G8B8); without it such a picture takes the fourth\n"
-    "                      bytes of the raw file at its output name\n"
-    "  --output-dir DIR    create outputs in DIR instead of the current directory\n"
-    "  --help              print this help\n"
-    "  --version           print the version\n"
-    "\n"
-    "Options also take the form --width=TEXT; -- ends the options.\n";
 
 // The option names a command takes, and whether each takes a value.
 struct CommandOptions {
@@ -90,7 +34,15 @@ const std::map<std::string, CommandOptions, std::less<>>& Commands() {
       {"add-header", {{{"width", true}, {"height", true}, {"output-dir", true}}}},
       {"remove-header",
        {{{"recolour", false}, {"find", true}, {"replace", true}, {"fourth-byte", true}, {"output-dir", true}}}},
-      {"info", {}},
+      // What each conversion would do, with the options it would run with.
+      {"info",
+       {{{"width", true},
+         {"height", true},
+         {"recolour", false},
+         {"find", true},
+         {"replace", true},
+         {"fourth-byte", true},
+         {"output-dir", true}}}},
   };
   return commands;
 }
@@ -103,7 +55,9 @@ struct Invocation {
 };
 
 struct UsageError {
-  std::string reason;
+  UsageProblem problem;
+  std::string name = {};
+  std::string command = {};
 };
 struct HelpRequested {};
 
@@ -131,7 +85,7 @@ Invocation Parse(const std::vector<std::string>& args) {
   Invocation call;
   call.command = args.front();
   const auto command = Commands().find(call.command);
-  if (command == Commands().end()) throw UsageError{"unknown command '" + call.command + "'"};
+  if (command == Commands().end()) throw UsageError{UsageProblem::kUnknownCommand, call.command};
 
   bool optionsEnded = false;
   for (std::size_t i = 1; i < args.size(); ++i) {
@@ -145,44 +99,49 @@ Invocation Parse(const std::vector<std::string>& args) {
       continue;
     }
     if (arg == "--help") throw HelpRequested{};
-    if (arg.rfind("--", 0) != 0) throw UsageError{"unknown option '" + arg + "'"};
+    if (arg.rfind("--", 0) != 0) throw UsageError{UsageProblem::kNotAnOption, arg};
     const std::size_t equals = arg.find('=');
     const std::string name = arg.substr(2, equals == std::string::npos ? std::string::npos : equals - 2);
     const auto option = command->second.takesValue.find(name);
     if (option == command->second.takesValue.end()) {
-      throw UsageError{"unknown option '--" + name + "' for " + call.command};
+      throw UsageError{UsageProblem::kUnknownOption, name, call.command};
     }
     if (!option->second) {
-      if (equals != std::string::npos) throw UsageError{"option '--" + name + "' takes no value"};
+      if (equals != std::string::npos) throw UsageError{UsageProblem::kTakesNoValue, name};
       call.flags.insert(name);
     } else if (equals != std::string::npos) {
       call.values[name] = arg.substr(equals + 1);
     } else if (i + 1 < args.size()) {
       call.values[name] = args[++i];
     } else {
-      throw UsageError{"option '--" + name + "' needs a value"};
+      throw UsageError{UsageProblem::kNeedsValue, name};
     }
   }
-  if (call.files.empty()) throw UsageError{"no FILE given"};
+  if (call.files.empty()) throw UsageError{UsageProblem::kNoFile};
   if (call.values.contains("fourth-byte") && !FourthByte(call)) {
-    throw UsageError{"option '--fourth-byte' takes two hexadecimal digits, such as FF"};
+    throw UsageError{UsageProblem::kFourthByteNotTwoHexDigits};
   }
   return call;
 }
 
+// The options as the conversions take them, the window's presets where none is given.
+ConversionOptions OptionsOf(const Invocation& call) {
+  return {ValueOr(call, "width", kDefaultWidth),
+          ValueOr(call, "height", kDefaultHeight),
+          call.flags.contains("recolour"),
+          ValueOr(call, "find", kDefaultFindColour),
+          ValueOr(call, "replace", kDefaultReplacementColour),
+          FourthByte(call),
+          ValueOr(call, "output-dir", "")};
+}
+
 // Converts one file; returns whether it was converted, after printing its line.
-bool ConvertOne(const Invocation& call, const std::string& file, std::ostream& out,
+bool ConvertOne(const Invocation& call, const ConversionOptions& options, const std::string& file, std::ostream& out,
                 std::ostream& err) {
-  const std::string folder = ValueOr(call, "output-dir", "");
   Outcome outcome;
   try {
-    if (call.command == "add-header") {
-      outcome = AddHeader({file, ValueOr(call, "width", "293"), ValueOr(call, "height", "60")}, folder);
-    } else {
-      outcome = RemoveHeader({file, call.flags.contains("recolour"), ValueOr(call, "find", "FEFEFE"),
-                              ValueOr(call, "replace", "FF00FF"), FourthByte(call)},
-                             folder);
-    }
+    outcome = call.command == "add-header" ? AddHeader(options.ForAddHeader(file), options.outputFolder)
+                                           : RemoveHeader(options.ForRemoveHeader(file), options.outputFolder);
   } catch (...) {
     err << file << ": " << CurrentExceptionText(Audience::kCommandLine) << std::endl;
     return false;
@@ -203,16 +162,18 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
 
   Invocation call;
   try {
-    if (args.empty()) throw UsageError{"no command given"};
+    if (args.empty()) throw UsageError{UsageProblem::kNoCommand};
     if (args.front() == "--help") throw HelpRequested{};
     call = Parse(args);
   } catch (const HelpRequested&) {
-    out << kUsage;
+    out << HelpText();
     return kExitConverted;
   } catch (const UsageError& usage) {
-    err << "tarvo-bmp-cli: " << usage.reason << "\n" << kShortUsage;
+    err << "tarvo-bmp-cli: " << UsageProblemText(usage.problem, usage.name, usage.command) << "\n"
+        << ShortUsageText();
     return kExitUsage;
   }
+  const ConversionOptions options = OptionsOf(call);
 
   bool allConverted = true;
   for (const std::string& argument : call.files) {
@@ -227,10 +188,10 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
       }
     }
     if (call.command == "info") {
-      allConverted = RunInfo(files, out, err) == kExitConverted && allConverted;
+      allConverted = RunInfo(files, options, out, err) == kExitConverted && allConverted;
       continue;
     }
-    for (const std::string& file : files) allConverted = ConvertOne(call, file, out, err) && allConverted;
+    for (const std::string& file : files) allConverted = ConvertOne(call, options, file, out, err) && allConverted;
   }
   return allConverted ? kExitConverted : kExitNotConverted;
 }

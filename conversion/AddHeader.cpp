@@ -4,12 +4,10 @@
 #include <cstring>
 #include <optional>
 
-#include "IntegerParser.h"
+#include "AddHeaderJob.h"
 #include "bmp/BmpLayout.h"
 #include "files/FileObject.h"
 #include "files/OutputFile.h"
-#include "files/OutputName.h"
-#include "files/OutputPath.h"
 #include "files/TransferBlock.h"
 #include "tarvo/Failure.h"
 
@@ -17,14 +15,6 @@ namespace tarvo {
 namespace {
 
 constexpr char kTrailer[kTrailerSize] = {};
-
-// Compares exactly: no wrap-around can make an empty file match a huge
-// picture, and a negative product matches nothing but an empty file of 0 x n.
-bool SizeMatches(std::int64_t fileSize, std::int32_t width, std::int32_t height) {
-  const std::int64_t pixels = std::int64_t{width} * height;
-  return fileSize % static_cast<std::int64_t>(kBytesPerPixel) == 0 &&
-         fileSize / static_cast<std::int64_t>(kBytesPerPixel) == pixels;
-}
 
 // Writes `lead`, the rest of `from` and the trailer through the transfer
 // buffer, block by block until a read gives nothing or more than `expected`
@@ -74,35 +64,26 @@ bool WritePicture(const std::string& header, FileObject& from, OutputFile& to, s
 
 }  // namespace
 
-Outcome AddHeader(const AddHeaderFields& fields, std::string_view outputFolder) {
-  FileObject input(fields.path);
-  // The input is opened before the fields are parsed, so an unopenable file
-  // is what gets reported even when a field is bad too.
-  input.OpenForReading();
-  const std::int32_t width = ParseInteger(fields.width);
-  const std::int32_t height = ParseInteger(fields.height);
-  // A pipe's size shows only once it is read: its bytes are counted as they
-  // are copied, and a wrong count discards the output.
-  const bool seekable = input.Seekable();
-  const std::int64_t pixels = std::int64_t{width} * height;
-  if (pixels < 0 || (seekable && !SizeMatches(input.Size(), width, height))) {
-    input.Close();
+Outcome AddHeaderJob::CarryOut() {
+  if (plan_.stop) throw *plan_.stop;
+  if (plan_.outcome == Outcome::kSizeMismatch) {
+    input_.Close();
     return Outcome::kSizeMismatch;
   }
-  const auto pixelBytes = static_cast<std::uint64_t>(pixels) * kBytesPerPixel;
-  if (pixelBytes > kMaxPixelBytes) throw Failure::Refused(Refusal::kPictureTooLarge);
-
-  const std::string outputPath = OutputPath(outputFolder, OutputName(fields.path, kBmpExtension));
-  RefuseOutputOverInput(input, outputPath);
-  OutputFile output(outputPath);  // an unfinished output is discarded when it goes
+  OutputFile output(target_);  // an unfinished output is discarded when it goes
   output.Create();
-  if (!WritePicture(BmpHeader(width, height, static_cast<std::uint32_t>(pixelBytes)), input, output, pixelBytes)) {
-    input.Close();
+  const std::string header = BmpHeader(plan_.width, plan_.height, static_cast<std::uint32_t>(plan_.pixelBytes));
+  if (!WritePicture(header, input_, output, plan_.pixelBytes)) {
+    input_.Close();
     return Outcome::kSizeMismatch;
   }
   output.Close();
-  input.Close();
+  input_.Close();
   return Outcome::kHeaderAdded;
+}
+
+Outcome AddHeader(const AddHeaderFields& fields, std::string_view outputFolder) {
+  return AddHeaderJob(fields, outputFolder).CarryOut();
 }
 
 }  // namespace tarvo

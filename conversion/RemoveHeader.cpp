@@ -2,35 +2,18 @@
 
 #include <optional>
 
-#include "FourthByte.h"
+#include "ExportPixels.h"
 #include "Recolour.h"
-#include "bmp/BmpFormat.h"
-#include "bmp/HeaderBytes.h"
+#include "RemoveHeaderJob.h"
 #include "bmp/PixelDecoder.h"
 #include "bmp/PixelReader.h"
 #include "bmp/RunLengthReader.h"
-#include "files/FileObject.h"
 #include "files/OutputFile.h"
-#include "files/OutputName.h"
-#include "files/OutputPath.h"
 #include "files/TransferBlock.h"
 #include "tarvo/Failure.h"
 
 namespace tarvo {
 namespace {
-
-// Reads the header at the start of `input` and judges it; `header` keeps
-// the bytes read. A refused file ends the conversion here, before any
-// other file is touched.
-BmpFormat ReadFormat(FileObject& input, std::string& header) {
-  header = ReadHeaderBytes(input);
-  const bool seekable = input.Seekable();
-  const BmpFormat format =
-      DescribeBmp(header, seekable ? std::optional<std::uint64_t>(input.Size()) : std::nullopt);
-  if (format.verdict == BmpFormat::Verdict::kRefused) throw Failure::RefusedBmp(format.refusal, format);
-  if (format.bottomUp && !seekable) throw Failure::RefusedBmp(Refusal::kBottomUpFromPipe, format);
-  return format;
-}
 
 // Raw pixels at last: recoloured if asked, and written.
 void Write(char* raw, std::size_t bytes, Recolour* recolour, OutputFile& output) {
@@ -42,7 +25,7 @@ void Write(char* raw, std::size_t bytes, Recolour* recolour, OutputFile& output)
 // pixels where they give the fourth bytes, and writes the block whenever
 // the next piece would not fit.
 template <typename Source>
-void DecodeAll(Source& source, const PixelDecoder& decoder, FourthByte& fourth, char* block, Recolour* recolour,
+void DecodeAll(Source& source, const PixelDecoder& decoder, ExportPixels* exported, char* block, Recolour* recolour,
                OutputFile& output) {
   std::size_t filled = 0;
   for (StoredPixels piece; (piece = source.Next()).pixels > 0;) {
@@ -50,23 +33,26 @@ void DecodeAll(Source& source, const PixelDecoder& decoder, FourthByte& fourth, 
       Write(block, filled, recolour, output);
       filled = 0;
     }
-    const char* exported = fourth.FromExport() ? fourth.NextExport(piece.pixels) : nullptr;
-    decoder.Decode(piece.bytes, piece.pixels, block + filled, exported);
+    decoder.Decode(piece.bytes, piece.pixels, block + filled,
+                   exported != nullptr ? exported->Next(piece.pixels) : nullptr);
     filled += piece.pixels * 4;
   }
   if (filled > 0) Write(block, filled, recolour, output);
 }
 
+}  // namespace
+
 // Moves the pixels into the raw layout. Pixels stored as raw pixels, top row
 // first, with their own fourth bytes, go inside the system where nothing
 // changes them and the system copies faster, else straight from the reads;
 // all others are decoded.
-void ConvertPixels(FileObject& input, const BmpFormat& format, std::uint64_t position, FourthByte& fourth,
-                   Recolour* recolour, OutputFile& output) {
-  const bool rawInFileOrder = format.KeepsPixelBytes() && !format.bottomUp && !fourth.Fills();
-  if (rawInFileOrder && recolour == nullptr && output.AppendsInSystemFrom(input)) {
-    if (const auto copied = output.AppendInSystem(input, format.pixelOffset, format.PixelBytes())) {
-      if (*copied < format.PixelBytes()) ThrowTruncatedPixels(format, *copied);
+void RemoveHeaderJob::ConvertPixels(OutputFile& output, Recolour* recolour) {
+  const FourthByteSource fourth = *plan_.fourthByte;
+  const bool picturesOwnFourthByte = fourth != FourthByteSource::kGiven && fourth != FourthByteSource::kExport;
+  const bool rawInFileOrder = format_.coding == PixelCoding::kRawWords && !format_.bottomUp && picturesOwnFourthByte;
+  if (rawInFileOrder && recolour == nullptr && output.AppendsInSystemFrom(input_)) {
+    if (const auto copied = output.AppendInSystem(input_, format_.pixelOffset, format_.StoredPixelBytes())) {
+      if (*copied < format_.StoredPixelBytes()) ThrowTruncatedPixels(format_, *copied);
       return;
     }
   }
@@ -75,42 +61,43 @@ void ConvertPixels(FileObject& input, const BmpFormat& format, std::uint64_t pos
   const TransferBuffer buffers = MakeTransferBuffer(3 * kTransferBlockSize);
   char* const block = buffers.get();
   char* const stored = block + kTransferBlockSize;
-  fourth.UseBuffer(block + 2 * kTransferBlockSize, kTransferBlockSize);
-  const PixelDecoder decoder(format, fourth.DecoderFourthBytes(), fourth.Given());
+  std::optional<ExportPixels> exported;
+  if (export_) {
+    exported.emplace(*export_, format_, plan_.output.path);
+    exported->UseBuffer(block + 2 * kTransferBlockSize, kTransferBlockSize);
+  }
+  ExportPixels* const exportedPixels = exported ? &*exported : nullptr;
+  const PixelDecoder decoder(format_, fourth, plan_.givenFourthByte.value_or(0));
   constexpr std::size_t kMostPixels = kTransferBlockSize / 4;
-  if (format.RunLength()) {
-    RunLengthReader indices(input, format, kMostPixels);
-    DecodeAll(indices, decoder, fourth, block, recolour, output);
+  if (format_.RunLength()) {
+    RunLengthReader indices(input_, format_, runLength_, kMostPixels);
+    DecodeAll(indices, decoder, exportedPixels, block, recolour, output);
   } else if (rawInFileOrder) {
-    PixelReader pixels(input, format, decoder, position, block, kTransferBlockSize, kMostPixels);
+    PixelReader pixels(input_, format_, decoder, header_.size(), block, kTransferBlockSize, kMostPixels);
     for (StoredPixels run; (run = pixels.NextRun()).pixels > 0;) Write(block, run.pixels * 4, recolour, output);
   } else {
-    PixelReader pixels(input, format, decoder, position, stored, kTransferBlockSize, kMostPixels);
-    DecodeAll(pixels, decoder, fourth, block, recolour, output);
+    PixelReader pixels(input_, format_, decoder, header_.size(), stored, kTransferBlockSize, kMostPixels);
+    DecodeAll(pixels, decoder, exportedPixels, block, recolour, output);
   }
 }
 
-}  // namespace
-
-Outcome RemoveHeader(const RemoveHeaderFields& fields, std::string_view outputFolder) {
-  const std::string outputPath = OutputPath(outputFolder, OutputName(fields.path, kBinExtension));
-  FileObject input(fields.path);
-  input.OpenForReading();
-  std::string header;
-  const BmpFormat format = ReadFormat(input, header);
-  RefuseOutputOverInput(input, outputPath);
-  FourthByte fourth(format, fields.fourthByte, outputPath);
-  OutputFile output(outputPath);  // an unfinished output is discarded when a failure passes
+Outcome RemoveHeaderJob::CarryOut() {
+  if (plan_.stop) throw *plan_.stop;
+  OutputFile output(target_);  // an unfinished output is discarded when a failure passes
   output.Create();
-
   std::optional<Recolour> recolour;
-  if (fields.recolour) recolour.emplace(fields.findColour, fields.replacementColour);
-  ConvertPixels(input, format, header.size(), fourth, recolour ? &*recolour : nullptr, output);
-
-  input.Close();
-  fourth.Close();
+  if (plan_.recolour) recolour.emplace(plan_.findColour, plan_.replacementColour);
+  ConvertPixels(output, recolour ? &*recolour : nullptr);
+  input_.Close();
+  // The export is closed before the output replaces it: Windows replaces no
+  // file another handle has open.
+  if (export_) export_->Close();
   output.Close();
   return Outcome::kHeaderRemoved;
+}
+
+Outcome RemoveHeader(const RemoveHeaderFields& fields, std::string_view outputFolder) {
+  return RemoveHeaderJob(fields, outputFolder).CarryOut();
 }
 
 }  // namespace tarvo

@@ -21,6 +21,20 @@ std::string MasksText(const std::array<std::uint32_t, 4>& masks) {
   return text;
 }
 
+std::string InfoHeaderName(std::uint32_t size) {
+  switch (size) {
+    case info_header::kCore: return "OS/2 BITMAPCOREHEADER";
+    case info_header::kOs2Short:
+    case info_header::kOs2: return "OS/2 2.x";
+    case info_header::kV1: return "BITMAPINFOHEADER";
+    case info_header::kV2: return "BITMAPV2INFOHEADER";
+    case info_header::kV3: return "BITMAPV3INFOHEADER";
+    case info_header::kV4: return "BITMAPV4HEADER";
+    case info_header::kV5: return "BITMAPV5HEADER";
+    default: return "";
+  }
+}
+
 std::string CompressionName(std::uint32_t value) {
   switch (value) {
     case compression::kRgb: return "BI_RGB";
@@ -30,9 +44,9 @@ std::string CompressionName(std::uint32_t value) {
     case compression::kJpeg: return "JPEG";
     case compression::kPng: return "PNG";
     case compression::kAlphaBitfields: return "BI_ALPHABITFIELDS";
-    case 11: return "CMYK";
-    case 12: return "CMYK RLE8";
-    case 13: return "CMYK RLE4";
+    case compression::kCmyk: return "CMYK";
+    case compression::kCmykRle8: return "CMYK RLE8";
+    case compression::kCmykRle4: return "CMYK RLE4";
     default: return "compression " + std::to_string(value);
   }
 }

@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "tarvo/AddHeader.h"
+#include "tarvo/Layouts.h"
 #include "tarvo/ResultCodes.h"
 #include "texts/BmpWords.h"
 
@@ -15,11 +15,6 @@ using std::to_string;
 const std::string kSaveAs32Bit = "save the picture as a 32-bit BMP with 8 bits each for blue, green, red and alpha";
 const std::string kSaveAgain = "save the picture again";
 const std::string kChooseBmp = "choose the BMP file of the picture";
-
-struct RefusalWords {
-  Refusal refusal;
-  std::string (*words)(const Failure&, Audience);
-};
 
 // "24 bits a pixel", with what else says how the pixels are kept.
 std::string BitsAPixel(const BmpFacts& bmp) {
@@ -42,132 +37,87 @@ std::string NoFourthByte(const Failure& f, Audience audience) {
   return text;
 }
 
-// Every refusal's message: what is wrong, then what to do about it.
-const RefusalWords kRefusals[] = {
-    {Refusal::kOutputIsInput,
-     [](const Failure& f, Audience) {
-       return "Output would overwrite the input file " + f.subject() + "; choose another output folder";
-     }},
-    {Refusal::kPictureTooLarge,
-     [](const Failure&, Audience) {
-       return "Picture too large for a BMP file: at most " + to_string(kMaxPictureBytes) + " pixel bytes fit";
-     }},
-    {Refusal::kReplacementTooShort,
-     [](const Failure& f, Audience) {
-       return "Replacement colour has fewer than six hexadecimal digits: '" + f.subject() + "' gives " +
-              to_string(f.subject().size() / 2) + " bytes, a pixel needs 3";
-     }},
-    {Refusal::kNoTemporaryName,
-     [](const Failure&, Audience) {
-       return std::string("Cannot make a temporary file in the output folder: too many names taken");
-     }},
-    {Refusal::kEmptyFile, [](const Failure&, Audience) { return "Not a BMP file: the file is empty; " + kChooseBmp; }},
-    {Refusal::kNotBmp,
-     [](const Failure&, Audience) { return "Not a BMP file: it does not start with \"BM\"; " + kChooseBmp; }},
-    {Refusal::kHeaderTruncated,
-     [](const Failure&, Audience) { return "A truncated BMP file: it ends inside its header; " + kSaveAgain; }},
-    {Refusal::kOs2Header,
-     [](const Failure& f, Audience) {
-       return "An OS/2 BMP file (" + to_string(f.bmp().infoHeaderSize) +
-              "-byte information header): save the picture as a Windows 32-bit BMP with 8 bits each for "
-              "blue, green, red and alpha";
-     }},
-    {Refusal::kUnknownHeaderSize,
-     [](const Failure& f, Audience) {
-       return "A BMP file with an information header of " + to_string(f.bmp().infoHeaderSize) +
-              " bytes, which no known BMP version has: " + kSaveAs32Bit;
-     }},
-    {Refusal::kPlanes,
-     [](const Failure& f, Audience) {
-       return "A damaged BMP file: it declares " + to_string(f.bmp().planes) + " colour planes where a BMP has 1; " +
-              kSaveAgain;
-     }},
-    {Refusal::kEmbeddedImage,
-     [](const Failure& f, Audience) {
-       return "A BMP file with a " + CompressionName(f.bmp().compression) + " picture inside: " + kSaveAs32Bit +
-              ", uncompressed";
-     }},
-    {Refusal::kBitsPerPixel,
-     [](const Failure& f, Audience) {
-       const BmpFacts& bmp = f.bmp();
-       std::string kind = "A BMP file with " + to_string(bmp.bitsPerPixel) + " bits a pixel";
-       if (bmp.compression != compression::kRgb && bmp.compression != compression::kBitfields) {
-         kind += ", compressed " + CompressionName(bmp.compression);
-       }
-       return kind + ": " + kSaveAs32Bit;
-     }},
-    {Refusal::kCompressed,
-     [](const Failure& f, Audience) {
-       return "A compressed BMP file (" + CompressionName(f.bmp().compression) + "): " + kSaveAs32Bit +
-              ", uncompressed";
-     }},
-    {Refusal::kMasksTruncated,
-     [](const Failure&, Audience) { return "A truncated BMP file: it ends inside its colour masks; " + kSaveAgain; }},
-    {Refusal::kMasksNotWholeBytes,
-     [](const Failure& f, Audience) {
-       return "A 32-bit BMP file whose colour masks do not each cover a whole byte of its own (" +
-              MasksText(f.bmp().masks.value_or(std::array<std::uint32_t, 4>{})) + "): " + kSaveAs32Bit;
-     }},
-    {Refusal::kNoPicture,
-     [](const Failure& f, Audience) {
-       return "A damaged BMP file: width " + to_string(f.bmp().width) + " and height " + to_string(f.bmp().height) +
-              " describe no picture; " + kSaveAgain;
-     }},
-    {Refusal::kPixelsInsideHeader,
-     [](const Failure& f, Audience) {
-       return "A damaged BMP file: its pixels would start at offset " + to_string(f.bmp().pixelOffset) +
-              ", inside its " + to_string(f.bmp().headerBytes) + "-byte header; " + kSaveAgain;
-     }},
-    {Refusal::kPixelsTruncated,
-     [](const Failure& f, Audience) {
-       const BmpFacts& bmp = f.bmp();
-       return "A truncated BMP file: its header describes " + to_string(bmp.pixelBytes) +
-              " bytes of pixels from offset " + to_string(bmp.pixelOffset) + ", but the file ends after " +
-              to_string(bmp.fileSize.value_or(0)) + " bytes; " + kSaveAgain;
-     }},
-    {Refusal::kPixelsEndEarly,
-     [](const Failure& f, Audience) {
-       return "A truncated BMP file: it ends " + to_string(f.bmp().pixelBytesRead) + " bytes into its " +
-              to_string(f.bmp().pixelBytes) + " bytes of pixels; " + kSaveAgain;
-     }},
-    {Refusal::kMasksNotContiguous,
-     [](const Failure& f, Audience) {
-       return "A 16-bit BMP file whose colour masks are not each one run of bits of their own within the pixel (" +
-              MasksText(f.bmp().masks.value_or(std::array<std::uint32_t, 4>{})) + "): " + kSaveAs32Bit;
-     }},
-    {Refusal::kRunLengthTopDown,
-     [](const Failure&, Audience) {
-       return "A damaged BMP file: run-length pixels with the rows stored top to bottom, which BMP does not allow; " +
-              kSaveAgain;
-     }},
-    {Refusal::kPaletteTruncated,
-     [](const Failure&, Audience) { return "A truncated BMP file: it ends inside its palette; " + kSaveAgain; }},
-    {Refusal::kRunLengthEndsEarly,
-     [](const Failure&, Audience) {
-       return "A truncated BMP file: its run-length pixels end before the picture does; " + kSaveAgain;
-     }},
-    {Refusal::kRunPastPicture,
-     [](const Failure&, Audience) {
-       return "A damaged BMP file: its run-length pixels go past the edge of the picture; " + kSaveAgain;
-     }},
-    {Refusal::kPaletteIndex,
-     [](const Failure& f, Audience) {
-       return "A damaged BMP file: a pixel names colour " + to_string(f.bmp().paletteIndex) + " of a palette of " +
-              to_string(f.bmp().paletteColours) + "; " + kSaveAgain;
-     }},
-    {Refusal::kNoFourthByte, NoFourthByte},
-    {Refusal::kBottomUpFromPipe,
-     [](const Failure&, Audience) {
-       return std::string(
-           "A BMP file with its rows stored bottom to top cannot be read from a pipe: give the saved file itself");
-     }},
-};
-
-std::string RefusalMessage(const Failure& failure, Audience audience) {
-  for (const RefusalWords& row : kRefusals) {
-    if (row.refusal == failure.refusal()) return row.words(failure, audience);
+// Every refusal's message: what is wrong, then what to do about it. The
+// compiler checks that every refusal has one (-Werror=switch).
+std::string RefusalMessage(const Failure& f, Audience audience) {
+  switch (f.refusal()) {
+    case Refusal::kOutputIsInput:
+      return "Output would overwrite the input file " + f.subject() + "; choose another output folder";
+    case Refusal::kPictureTooLarge:
+      return "Picture too large for a BMP file: at most " + to_string(kMaxPixelBytes) + " pixel bytes fit";
+    case Refusal::kReplacementTooShort:
+      return "Replacement colour has fewer than six hexadecimal digits: '" + f.subject() + "' gives " +
+      to_string(f.subject().size() / 2) + " bytes, a pixel needs 3";
+    case Refusal::kNoTemporaryName:
+      return std::string("Cannot make a temporary file in the output folder: too many names taken");
+    case Refusal::kEmptyFile:
+      return "Not a BMP file: the file is empty; " + kChooseBmp;
+    case Refusal::kNotBmp:
+      return "Not a BMP file: it does not start with \"BM\"; " + kChooseBmp;
+    case Refusal::kHeaderTruncated:
+      return "A truncated BMP file: it ends inside its header; " + kSaveAgain;
+    case Refusal::kOs2Header:
+      return "An OS/2 BMP file (" + to_string(f.bmp().infoHeaderSize) +
+      "-byte information header): save the picture as a Windows 32-bit BMP with 8 bits each for "
+      "blue, green, red and alpha";
+    case Refusal::kUnknownHeaderSize:
+      return "A BMP file with an information header of " + to_string(f.bmp().infoHeaderSize) +
+      " bytes, which no known BMP version has: " + kSaveAs32Bit;
+    case Refusal::kPlanes:
+      return "A damaged BMP file: it declares " + to_string(f.bmp().planes) + " colour planes where a BMP has 1; " +
+      kSaveAgain;
+    case Refusal::kEmbeddedImage:
+      return "A BMP file with a " + CompressionName(f.bmp().compression) + " picture inside: " + kSaveAs32Bit +
+      ", uncompressed";
+    case Refusal::kBitsPerPixel: {
+      std::string kind = "A BMP file with " + to_string(f.bmp().bitsPerPixel) + " bits a pixel";
+      if (f.bmp().compression != compression::kRgb && f.bmp().compression != compression::kBitfields) {
+        kind += ", compressed " + CompressionName(f.bmp().compression);
+      }
+      return kind + ": " + kSaveAs32Bit;
+    }
+    case Refusal::kCompressed:
+      return "A compressed BMP file (" + CompressionName(f.bmp().compression) + "): " + kSaveAs32Bit +
+      ", uncompressed";
+    case Refusal::kMasksTruncated:
+      return "A truncated BMP file: it ends inside its colour masks; " + kSaveAgain;
+    case Refusal::kMasksNotWholeBytes:
+      return "A 32-bit BMP file whose colour masks do not each cover a whole byte of its own (" +
+      MasksText(f.bmp().masks.value_or(std::array<std::uint32_t, 4>{})) + "): " + kSaveAs32Bit;
+    case Refusal::kNoPicture:
+      return "A damaged BMP file: width " + to_string(f.bmp().width) + " and height " + to_string(f.bmp().height) +
+      " describe no picture; " + kSaveAgain;
+    case Refusal::kPixelsInsideHeader:
+      return "A damaged BMP file: its pixels would start at offset " + to_string(f.bmp().pixelOffset) +
+      ", inside its " + to_string(f.bmp().headerBytes) + "-byte header; " + kSaveAgain;
+    case Refusal::kPixelsTruncated:
+      return "A truncated BMP file: its header describes " + to_string(f.bmp().pixelBytes) +
+             " bytes of pixels from offset " + to_string(f.bmp().pixelOffset) + ", but the file ends after " +
+             to_string(f.bmp().fileSize.value_or(0)) + " bytes; " + kSaveAgain;
+    case Refusal::kPixelsEndEarly:
+      return "A truncated BMP file: it ends " + to_string(f.bmp().pixelBytesRead) + " bytes into its " +
+      to_string(f.bmp().pixelBytes) + " bytes of pixels; " + kSaveAgain;
+    case Refusal::kMasksNotContiguous:
+      return "A 16-bit BMP file whose colour masks are not each one run of bits of their own within the pixel (" +
+      MasksText(f.bmp().masks.value_or(std::array<std::uint32_t, 4>{})) + "): " + kSaveAs32Bit;
+    case Refusal::kRunLengthTopDown:
+      return "A damaged BMP file: run-length pixels with the rows stored top to bottom, which BMP does not allow; " +
+      kSaveAgain;
+    case Refusal::kPaletteTruncated:
+      return "A truncated BMP file: it ends inside its palette; " + kSaveAgain;
+    case Refusal::kRunLengthEndsEarly:
+      return "A truncated BMP file: its run-length pixels end before the picture does; " + kSaveAgain;
+    case Refusal::kRunPastPicture:
+      return "A damaged BMP file: its run-length pixels go past the edge of the picture; " + kSaveAgain;
+    case Refusal::kPaletteIndex:
+      return "A damaged BMP file: a pixel names colour " + to_string(f.bmp().paletteIndex) + " of a palette of " +
+      to_string(f.bmp().paletteColours) + "; " + kSaveAgain;
+    case Refusal::kNoFourthByte:
+      return NoFourthByte(f, audience);
+    case Refusal::kBottomUpFromPipe:
+      return std::string("A BMP file with its rows stored bottom to top cannot be read from a pipe: give the saved file itself");
   }
-  return "Refused (" + to_string(failure.code()) + ")";
+  return "Refused (" + to_string(f.code()) + ")";
 }
 
 }  // namespace

@@ -23,14 +23,15 @@ constexpr std::size_t kMasksAfterHeaderAt = kInfoSizeAt + kInfoHeaderSize;
 constexpr std::size_t kFirstHeaderBytes = kInfoSizeAt + 4;
 // The OS/2 1.x header (BITMAPCOREHEADER): 16-bit width and height, rows
 // always bottom to top, no compression, palette entries of 3 bytes.
-constexpr std::uint32_t kCoreInfoSize = 12;
+constexpr std::uint32_t kCoreInfoSize = info_header::kCore;
 constexpr std::size_t kCoreWidthAt = 18;
 constexpr std::size_t kCoreHeightAt = 20;
 constexpr std::size_t kCorePlanesAt = 22;
 constexpr std::size_t kCoreBitsAt = 24;
 
-constexpr std::uint32_t kAcceptedInfoSizes[] = {kCoreInfoSize, 40, 52, 56, 108, 124};
-constexpr std::uint32_t kOs2InfoSizes[] = {16, 64};
+constexpr std::uint32_t kAcceptedInfoSizes[] = {kCoreInfoSize,   info_header::kV1, info_header::kV2,
+                                                info_header::kV3, info_header::kV4, info_header::kV5};
+constexpr std::uint32_t kOs2InfoSizes[] = {info_header::kOs2Short, info_header::kOs2};
 constexpr std::uint16_t kAcceptedBits[] = {1, 4, 8, 16, 24, 32};
 // 16 bits without masks: 5 bits each of red, green and blue.
 constexpr std::array<std::uint32_t, 4> kMasks555 = {0x7C00, 0x03E0, 0x001F, 0};
@@ -69,7 +70,7 @@ std::size_t MaskBytesAfter(std::uint32_t infoSize, std::uint32_t compression) {
 // How many masks the header gives: red, green, blue, and alpha where there is room for it.
 std::size_t MaskCount(const BmpFacts& facts) {
   if (facts.masksAfterHeader) return facts.compression == compression::kAlphaBitfields ? 4 : 3;
-  return facts.infoHeaderSize >= 56 ? 4 : 3;
+  return facts.infoHeaderSize >= info_header::kV3 ? 4 : 3;
 }
 
 std::size_t PaletteEntryBytes(std::uint32_t infoSize) { return infoSize == kCoreInfoSize ? 3 : 4; }
@@ -214,34 +215,46 @@ PixelCoding CodingOf(const BmpFacts& facts) {
   if (facts.compression == compression::kRle8) return PixelCoding::kRunLength8;
   if (facts.compression == compression::kRle4) return PixelCoding::kRunLength4;
   switch (facts.bitsPerPixel) {
-    case 32: return PixelCoding::kWords32;
+    case 32: return PixelCoding::kRawWords;  // until the masks say otherwise
     case 24: return PixelCoding::kTriples24;
     case 16: return PixelCoding::kBitfields16;
     default: return PixelCoding::kIndexed;
   }
 }
 
-// Fills in how the pixels are read, for a header the checks let through.
-void Plan(BmpFormat& format, std::optional<std::uint64_t> asWrittenBytes) {
+// Where the pixels lie and how many there are, as the header's fields say,
+// whether or not the checks then let it through: add header's own layout
+// is one row of all its pixel bytes.
+void Measure(BmpFormat& format, std::optional<std::uint64_t> asWrittenBytes) {
   if (asWrittenBytes) {
-    format.verdict = BmpFormat::Verdict::kAsWritten;
     format.rowBytes = *asWrittenBytes;
     format.rows = *asWrittenBytes > 0 ? 1 : 0;
     format.pixelBytes = format.rawBytes = *asWrittenBytes;
     return;
   }
-  format.verdict = BmpFormat::Verdict::kConverted;
   format.coding = CodingOf(format);
   format.bottomUp = format.height > 0;
   format.rows = RowCount(format.height);
-  const auto width = static_cast<std::uint64_t>(format.width);
+  const auto width = static_cast<std::uint64_t>(static_cast<std::uint32_t>(format.width));
   format.rowBytes = format.RunLength() ? 0 : (width * format.bitsPerPixel + 31) / 32 * 4;
+  format.pixelBytes = format.StoredPixelBytes();
+  format.rawBytes = format.rows * width * kBytesPerPixel;
+}
+
+// How the pixels of a header the checks let through are decoded.
+void Finish(BmpFormat& format, bool asWritten) {
+  if (asWritten) {
+    format.verdict = BmpVerdict::kAsWritten;
+    return;
+  }
+  format.verdict = BmpVerdict::kConverted;
   const std::uint32_t alphaMask = format.masks ? (*format.masks)[3] : 0;
   format.carriesFourthByte = format.bitsPerPixel == 32 ? (format.compression == compression::kRgb || alphaMask != 0)
                                                       : (format.bitsPerPixel == 16 && alphaMask != 0);
-  if (format.coding == PixelCoding::kWords32 && format.masks) format.sourceByte = *SourceBytes(*format.masks);
-  format.pixelBytes = format.PixelBytes();
-  format.rawBytes = format.rows * format.RawRowBytes();
+  if (format.bitsPerPixel == 32 && format.masks) {
+    format.sourceByte = *SourceBytes(*format.masks);
+    if (format.sourceByte != std::array<std::uint8_t, 4>{0, 1, 2, 3}) format.coding = PixelCoding::kReorderedWords;
+  }
 }
 
 // What a check looks at: the header's bytes and fields, and whether its
@@ -299,12 +312,22 @@ constexpr Check kChecks[] = {
        const std::size_t end = PaletteEnd(h.format);
        return !h.asWritten && (h.bytes.size() < end || h.format.pixelOffset < end);
      }},
+    // Uncompressed pixels must all be there, where the size of the file is
+    // known; how far run-length pixels reach shows only when they are followed.
+    {Refusal::kPixelsTruncated,
+     [](const Header& h) {
+       const BmpFormat& f = h.format;
+       return f.fileSize && !f.RunLength() && *f.fileSize < std::uint64_t{f.pixelOffset} + f.StoredPixelBytes();
+     }},
+    // A pipe gives its bytes once, from the first: no last row first.
+    {Refusal::kBottomUpFromPipe, [](const Header& h) { return !h.format.fileSize && h.format.bottomUp; }},
 };
 
 }  // namespace
 
 std::uint64_t BmpFormat::RawRowBytes() const {
-  return verdict == Verdict::kAsWritten ? rowBytes : std::uint64_t{static_cast<std::uint32_t>(width)} * kBytesPerPixel;
+  return verdict == BmpVerdict::kAsWritten ? rowBytes
+                                           : std::uint64_t{static_cast<std::uint32_t>(width)} * kBytesPerPixel;
 }
 
 std::size_t BmpHeaderBytesNeeded(std::string_view prefix) {
@@ -321,19 +344,16 @@ std::size_t BmpHeaderBytesNeeded(std::string_view prefix) {
 BmpFormat DescribeBmp(std::string_view header, std::optional<std::uint64_t> fileSize) {
   BmpFormat format = ReadFields(header, fileSize);
   const std::optional<std::uint64_t> asWrittenBytes = AddHeaderPixelBytes(header);
+  Measure(format, asWrittenBytes);
   const Header view{header, format, asWrittenBytes.has_value()};
   for (const Check& check : kChecks) {
     if (check.fails(view)) {
+      format.verdict = BmpVerdict::kRefused;
       format.refusal = check.refusal;
       return format;
     }
   }
-  Plan(format, asWrittenBytes);
-  // Uncompressed pixels must be there, where the size of the file is known.
-  if (fileSize && !format.RunLength() && *fileSize < std::uint64_t{format.pixelOffset} + format.PixelBytes()) {
-    format.verdict = BmpFormat::Verdict::kRefused;
-    format.refusal = Refusal::kPixelsTruncated;
-  }
+  Finish(format, asWrittenBytes.has_value());
   return format;
 }
 

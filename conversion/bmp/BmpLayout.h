@@ -26,26 +26,13 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <limits>
 #include <string>
 
-#include "tarvo/AddHeader.h"
+#include "tarvo/Layouts.h"
 
 namespace tarvo {
 
-inline constexpr std::size_t kFileHeaderSize = 14;  // BITMAPFILEHEADER
-inline constexpr std::size_t kInfoHeaderSize = 40;  // BITMAPINFOHEADER
-inline constexpr std::size_t kHeaderSize = kFileHeaderSize + kInfoHeaderSize;
-// Two zero bytes after the pixels; the firmware tools expect them.
-inline constexpr std::size_t kTrailerSize = 2;
-inline constexpr std::size_t kBytesPerPixel = 4;  // blue, green, red, fourth byte
 inline constexpr std::int32_t kPixelsPerMetre = 3779;  // 96 dpi, rounded down
-static_assert(kHeaderSize == 54);
-
-// The size fields are 32-bit: the whole file, P + 56, must fit in one.
-inline constexpr std::uint64_t kMaxPixelBytes =
-    std::numeric_limits<std::uint32_t>::max() - kHeaderSize - kTrailerSize;
-static_assert(kMaxPixelBytes == kMaxPictureBytes);
 
 // The 54 header bytes for a picture of `width` x `height` holding
 // `pixelBytes` (at most kMaxPixelBytes) bytes of pixels.

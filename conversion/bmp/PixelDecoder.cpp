@@ -34,14 +34,14 @@ void Store(void* bytes, std::uint32_t word) { std::memcpy(bytes, &word, sizeof w
 
 }  // namespace
 
-PixelDecoder::PixelDecoder(const BmpFormat& format, FourthBytes fourth, std::uint8_t given)
+PixelDecoder::PixelDecoder(const BmpFormat& format, FourthByteSource fourth, std::uint8_t given)
     : format_(format),
-      bits_(format.RunLength() ? 8 : format.verdict == BmpFormat::Verdict::kAsWritten ? 32 : format.bitsPerPixel),
-      fourth_(fourth),
-      keepFromPicture_(fourth == FourthBytes::kFromPicture ? 0xFFFF'FFFF : 0x00FF'FFFF),
-      keepFromExport_(fourth == FourthBytes::kFromExport ? 0xFF00'0000 : 0),
-      given_(fourth == FourthBytes::kGiven ? std::uint32_t{given} << 24 : 0) {
-  if (format.coding != PixelCoding::kBitfields16 || format.verdict == BmpFormat::Verdict::kAsWritten) return;
+      bits_(format.RunLength() ? 8 : format.bitsPerPixel),
+      fromExport_(fourth == FourthByteSource::kExport),
+      keepFromPicture_(fourth == FourthByteSource::kGiven || fromExport_ ? 0x00FF'FFFF : 0xFFFF'FFFF),
+      keepFromExport_(fromExport_ ? 0xFF00'0000 : 0),
+      given_(fourth == FourthByteSource::kGiven ? std::uint32_t{given} << 24 : 0) {
+  if (format.coding != PixelCoding::kBitfields16) return;
   // Red, green, blue, alpha masks, in the raw pixel's order blue, green, red, alpha.
   const std::array<std::uint32_t, 4>& masks = *format.masks;
   const std::uint32_t rawOrder[] = {masks[2], masks[1], masks[0], masks[3]};
@@ -63,13 +63,14 @@ static_assert(std::endian::native == std::endian::little);
 
 void PixelDecoder::Decode(const char* stored, std::size_t count, char* raw, const char* exported) const {
   const auto* bytes = reinterpret_cast<const unsigned char*>(stored);
-  if (format_.verdict == BmpFormat::Verdict::kAsWritten ||
-      (format_.KeepsPixelBytes() && fourth_ == FourthBytes::kFromPicture)) {
-    std::memcpy(raw, stored, count * kBytesPerPixel);
-    return;
-  }
   switch (format_.coding) {
-    case PixelCoding::kWords32:
+    case PixelCoding::kRawWords:
+      if (keepFromPicture_ == 0xFFFF'FFFF) {
+        std::memcpy(raw, stored, count * kBytesPerPixel);
+        return;
+      }
+      [[fallthrough]];
+    case PixelCoding::kReorderedWords:
       DecodeWords(bytes, count, raw, exported);
       return;
     case PixelCoding::kTriples24:
@@ -87,7 +88,7 @@ void PixelDecoder::Decode(const char* stored, std::size_t count, char* raw, cons
 }
 
 std::uint32_t PixelDecoder::Exported(const char* exported, std::size_t i) const {
-  return fourth_ == FourthBytes::kFromExport ? Load(exported + i * 4) : 0;
+  return fromExport_ ? Load(exported + i * 4) : 0;
 }
 
 // 32 bits: each raw byte from the stored byte its mask names.
@@ -125,7 +126,7 @@ void WidenTriples(const unsigned char* stored, std::size_t groups, char* raw, co
 // 24 bits: whole groups of four pixels, then a last one to three by the byte.
 void PixelDecoder::DecodeTriples(const unsigned char* stored, std::size_t count, char* raw, const char* exported) const {
   const std::size_t groups = count / 4;
-  if (fourth_ == FourthBytes::kFromExport) {
+  if (fromExport_) {
     WidenTriples<true>(stored, groups, raw, exported, 0);
   } else {
     WidenTriples<false>(stored, groups, raw, exported, given_);

@@ -5,24 +5,20 @@
 #include <cstdint>
 
 #include "bmp/BmpFormat.h"
+#include "tarvo/RemoveHeaderPlan.h"
 
 namespace tarvo {
-
-// Where a decoded pixel's fourth byte comes from: the picture (what it
-// carries, or 0), a byte given for every pixel, or the export's pixels
-// handed to Decode beside the stored ones.
-enum class FourthBytes { kFromPicture, kGiven, kFromExport };
 
 // Turns stored pixels into raw pixels (blue, green, red, fourth byte).
 // Channels narrower than 8 bits are widened by repeating their bits (5 bits
 // abcde give abcdeabc), so that full scale stays full scale; wider ones give
-// their top 8 bits. The fourth byte
-// is what the picture carries (its alpha, or the byte 32-bit masks leave
-// out), else 0 for FourthByte to fill. A palette index beyond the palette
-// is refused.
+// their top 8 bits. The fourth byte comes from `fourth`: the picture's own
+// (its alpha, or the byte 32-bit masks leave out; else 0), the byte given,
+// or the export's pixels handed to Decode beside the stored ones. A palette
+// index beyond the palette is refused.
 class PixelDecoder {
  public:
-  explicit PixelDecoder(const BmpFormat& format, FourthBytes fourth = FourthBytes::kFromPicture,
+  explicit PixelDecoder(const BmpFormat& format, FourthByteSource fourth = FourthByteSource::kCarried,
                         std::uint8_t given = 0);
 
   // Stored pixels come in pieces that start on a whole byte: this many
@@ -53,7 +49,7 @@ class PixelDecoder {
 
   const BmpFormat& format_;
   unsigned bits_;
-  FourthBytes fourth_;
+  bool fromExport_;
   std::uint32_t keepFromPicture_;  // the bits of a decoded word that stay
   std::uint32_t keepFromExport_;   // the bits of the export's pixel that stay
   std::uint32_t given_;            // the given fourth byte, in place

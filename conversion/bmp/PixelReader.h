@@ -30,7 +30,7 @@ class PixelReader {
               char* buffer, std::size_t capacity, std::size_t maxPixels);
 
   StoredPixels Next();
-  // For pixels stored as raw pixels top row first (KeepsPixelBytes, not
+  // For pixels stored as raw pixels top row first (kRawWords, not
   // bottom-up), whose rows have no padding: the next run of them, as many
   // as one read gives, from the start of the buffer.
   StoredPixels NextRun();

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "files/FileIdentity.h"
+#include "tarvo/OutputPlan.h"
 
 namespace tarvo {
 
@@ -17,24 +18,25 @@ std::optional<FileIdentity> IdentityOfPath(const std::string& path);
 
 // What stands at an output name before a conversion writes it.
 struct OutputTarget {
-  enum class Kind {
-    kMissing,  // nothing yet: the output is new
-    kRegular,  // a file the user may write: it is replaced when the output is complete
-    kStream,   // a pipe or device: written directly, there is nothing to keep
-  };
   std::string path;  // where the output goes: the name, its links followed
-  Kind kind = Kind::kMissing;
+  OutputKind kind = OutputKind::kNew;
   // The permission bits the replacing file takes over from the replaced one
   // (POSIX; Windows has none to carry over).
   std::optional<std::uint32_t> permissions;
+  std::optional<std::uint64_t> size;  // of the file replaced
 };
 
-// Looks at the output name `path` without changing anything. An existing
-// file the user may not write, or a folder, is refused with the code that
-// writing it would give ("File access denied" for both; on Windows also a
-// read-only, hidden or system file, and code 32 for a file another program
-// holds without sharing writing).
+// Looks at the output name `path` without changing anything, and refuses
+// what writing the output there would fail with, with the code that would
+// give: an existing file the user may not write, or a folder ("File access
+// denied" for both; on Windows also a read-only, hidden or system file, and
+// code 32 for a file another program holds without sharing writing).
 OutputTarget InspectOutput(const std::string& path);
+
+// Refuses a folder that a new file cannot be made in, for the output
+// `path` (its links followed) that is made beside its name first: missing
+// (code 3), or one the user may not add a file to (code 5).
+void CheckOutputFolder(const std::string& path);
 
 // Moves the complete file `from` over `to` in one step: `to` holds either
 // what it held before or all of `from`, never a mixture.

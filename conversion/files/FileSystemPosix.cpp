@@ -54,12 +54,12 @@ OutputTarget InspectOutput(const std::string& path) {
   target.path = FollowLinks(path);
   struct stat info {};
   if (::stat(target.path.c_str(), &info) != 0) {
-    if (errno == ENOENT) return target;  // a missing folder shows when the file is made
-    ThrowForErrno(errno, target.path);
+    if (errno != ENOENT) ThrowForErrno(errno, target.path);
+    return target;
   }
   if (S_ISDIR(info.st_mode)) throw Failure::Io(result::kAccessDenied);
   if (!S_ISREG(info.st_mode)) {
-    target.kind = OutputTarget::Kind::kStream;
+    target.kind = OutputKind::kStream;
     return target;
   }
   // Whether the user may write the file, asked the way writing it would ask
@@ -67,9 +67,18 @@ OutputTarget InspectOutput(const std::string& path) {
   const int fd = ::open(target.path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
   if (fd < 0) ThrowForErrno(errno, target.path);
   ::close(fd);
-  target.kind = OutputTarget::Kind::kRegular;
+  target.kind = OutputKind::kReplacesFile;
   target.permissions = info.st_mode & 07777;
+  target.size = static_cast<std::uint64_t>(info.st_size);
   return target;
+}
+
+// The output is made beside its name and moved over it: the folder must
+// take a new file.
+void CheckOutputFolder(const std::string& path) {
+  std::string folder = FolderOf(path);
+  if (folder.empty()) folder = ".";
+  if (::access(folder.c_str(), W_OK | X_OK) != 0) ThrowForErrno(errno, path);
 }
 
 void MoveOver(const std::string& from, const std::string& to) {

@@ -64,9 +64,8 @@ OutputTarget InspectOutput(const std::string& path) {
   const DWORD attributes = ::GetFileAttributesW(wide.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) {
     const DWORD error = ::GetLastError();
-    // a missing folder shows when the file is made
-    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return target;
-    ThrowLastError();
+    if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND) ThrowLastError();
+    return target;
   }
   if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 || (attributes & kProtectedAttributes) != 0) {
     throw Failure::Io(ERROR_ACCESS_DENIED);
@@ -76,9 +75,33 @@ OutputTarget InspectOutput(const std::string& path) {
   const Handle file(::CreateFileW(wide.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file.valid()) ThrowLastError();
-  target.kind = ::GetFileType(file.get()) == FILE_TYPE_DISK ? OutputTarget::Kind::kRegular
-                                                           : OutputTarget::Kind::kStream;
+  if (::GetFileType(file.get()) != FILE_TYPE_DISK) {
+    target.kind = OutputKind::kStream;
+    return target;
+  }
+  LARGE_INTEGER size{};
+  if (!::GetFileSizeEx(file.get(), &size)) ThrowLastError();
+  target.kind = OutputKind::kReplacesFile;
+  target.size = static_cast<std::uint64_t>(size.QuadPart);
   return target;
+}
+
+// The output is made beside its name and moved over it: the folder must
+// exist and take a new file, asked the way making one would ask (its access
+// rights), without making one.
+void CheckOutputFolder(const std::string& path) {
+  std::string folder = FolderOf(path);
+  if (folder.empty()) folder = ".";
+  const std::wstring wide = WidePath(folder);
+  const DWORD attributes = ::GetFileAttributesW(wide.c_str());
+  // Making a file in a folder that is not there fails with code 3, however
+  // much of the path is missing.
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+    throw Failure::Io(ERROR_PATH_NOT_FOUND);
+  }
+  const Handle handle(::CreateFileW(wide.c_str(), FILE_ADD_FILE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  if (!handle.valid()) ThrowLastError();
 }
 
 void MoveOver(const std::string& from, const std::string& to) {

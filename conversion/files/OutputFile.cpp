@@ -25,15 +25,14 @@ std::string TemporaryName(std::mt19937_64& random) {
 
 }  // namespace
 
-OutputFile::OutputFile(std::string path) : path_(std::move(path)) {}
+OutputFile::OutputFile(OutputTarget target) : target_(std::move(target)) {}
 
 OutputFile::~OutputFile() {
   if (IsOpen()) Discard();
 }
 
 void OutputFile::Create() {
-  target_ = InspectOutput(path_);
-  if (target_.kind == OutputTarget::Kind::kStream) {
+  if (target_.kind == OutputKind::kStream) {
     file_.emplace(target_.path);
     file_->Create();
     return;
@@ -66,7 +65,7 @@ std::optional<std::uint64_t> OutputFile::AppendInSystem(FileObject& from, std::u
 
 void OutputFile::Close() {
   if (!file_) throw Failure::Io(result::kNotOpen);
-  if (target_.kind == OutputTarget::Kind::kStream || !file_->IsOpen()) {
+  if (target_.kind == OutputKind::kStream || !file_->IsOpen()) {
     file_->Close();
     return;
   }
@@ -85,7 +84,7 @@ void OutputFile::Discard() noexcept {
   } catch (...) {
     // The file is removed all the same; the failure that led here is the one to report.
   }
-  if (target_.kind != OutputTarget::Kind::kStream) RemoveQuietly(file_->path());
+  if (target_.kind != OutputKind::kStream) RemoveQuietly(file_->path());
 }
 
 }  // namespace tarvo

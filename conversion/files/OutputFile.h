@@ -9,7 +9,8 @@
 
 namespace tarvo {
 
-// A conversion's output, which appears at its name only once it is whole.
+// A conversion's output, which appears at its name only once it is whole,
+// at the target the conversion's plan found (InspectOutput).
 // The bytes go to a temporary file beside the name, and Close() moves that
 // file over the name after the last byte was written and the file closed
 // without error. Until then, and after any failure, the name keeps exactly
@@ -20,16 +21,14 @@ namespace tarvo {
 // directly.
 class OutputFile {
  public:
-  explicit OutputFile(std::string path);
+  explicit OutputFile(OutputTarget target);
   ~OutputFile();  // an output never closed is discarded
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
 
-  const std::string& path() const { return path_; }
   bool IsOpen() const { return file_ && file_->IsOpen(); }
 
-  // Refuses an existing file the user may not write (the code writing it
-  // would give), then makes the temporary file.
+  // Makes the temporary file (or opens the stream).
   void Create();
   void BlockWrite(const void* data, std::size_t count);
   // Appends `from`'s bytes inside the system (FileObject::AppendInSystem).
@@ -41,7 +40,6 @@ class OutputFile {
  private:
   void Discard() noexcept;
 
-  std::string path_;
   OutputTarget target_;
   std::optional<FileObject> file_;  // the temporary file, or the stream itself
 };

@@ -15,10 +15,6 @@ struct AddHeaderFields {
   std::string height;  // parsed as an integer, in pixels
 };
 
-// The most pixel bytes a BMP file holds: its 32-bit size field counts the
-// 54-byte header and the 2-byte trailer too. Larger pictures are refused.
-inline constexpr std::uint64_t kMaxPictureBytes = 0xFFFF'FFFF - 54 - 2;
-
 // Writes the raw pixel file at `fields.path` as a 32-bit BMP named by the
 // output-name rule ("bmp") in `outputFolder` (empty: the current directory).
 // A size other than width x height x 4 writes nothing and gives

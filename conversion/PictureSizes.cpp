@@ -1,14 +1,25 @@
-#include "PictureSizes.h"
+#include "tarvo/PictureSizes.h"
 
 #include <algorithm>
+#include <string_view>
+
+#include "tarvo/FormDefaults.h"
 
 namespace tarvo {
 namespace {
 
-// The window's default first, then the screens firmware pictures are
+// The number a preset field holds.
+constexpr std::uint64_t Number(std::string_view digits) {
+  std::uint64_t value = 0;
+  for (const char digit : digits) value = value * 10 + static_cast<std::uint64_t>(digit - '0');
+  return value;
+}
+
+// The window's preset size first, then the screens firmware pictures are
 // commonly made for, landscape before portrait.
 constexpr PictureSize kLikelySizes[] = {
-    {293, 60},   {320, 240},  {240, 320},  {480, 272},  {272, 480},  {480, 320},   {320, 480},
+    {Number(kDefaultWidth), Number(kDefaultHeight)},
+    {320, 240},  {240, 320},  {480, 272},  {272, 480},  {480, 320},   {320, 480},
     {640, 480},  {480, 640},  {800, 480},  {480, 800},  {854, 480},  {480, 854},   {800, 600},
     {1024, 600}, {1024, 768}, {1280, 720}, {720, 1280}, {1280, 800}, {1920, 1080}, {1080, 1920},
     {128, 128},  {160, 128},  {128, 160},  {220, 176},  {176, 220},  {240, 240},   {480, 480},

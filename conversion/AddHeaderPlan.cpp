@@ -1,0 +1,60 @@
+#include "tarvo/AddHeaderPlan.h"
+
+#include "AddHeaderJob.h"
+#include "IntegerParser.h"
+#include "bmp/BmpLayout.h"
+#include "files/OutputName.h"
+#include "files/OutputPath.h"
+
+namespace tarvo {
+namespace {
+
+// Compares exactly: no wrap-around can make an empty file match a huge
+// picture, and a negative product matches nothing but an empty file of 0 x n.
+bool SizeMatches(std::uint64_t fileSize, std::int32_t width, std::int32_t height) {
+  const std::int64_t pixels = std::int64_t{width} * height;
+  return pixels >= 0 && fileSize % kBytesPerPixel == 0 && fileSize / kBytesPerPixel == static_cast<std::uint64_t>(pixels);
+}
+
+}  // namespace
+
+AddHeaderJob::AddHeaderJob(const AddHeaderFields& fields, std::string_view outputFolder) : input_(fields.path) {
+  plan_.inputPath = fields.path;
+  plan_.output.path = OutputPath(outputFolder, OutputName(fields.path, kBmpExtension));
+  // The input is opened before the fields are parsed, so an unopenable file
+  // is what gets reported even when a field is bad too.
+  input_.OpenForReading();
+  if (input_.Seekable()) plan_.inputSize = static_cast<std::uint64_t>(input_.Size());
+  try {
+    Decide(fields);
+  } catch (const Failure& failure) {
+    plan_.stop = failure;
+  }
+}
+
+// The decisions in the order they are made; the first failure stops the
+// conversion before anything is written.
+void AddHeaderJob::Decide(const AddHeaderFields& fields) {
+  plan_.width = ParseInteger(fields.width);
+  plan_.height = ParseInteger(fields.height);
+  const std::int64_t pixels = std::int64_t{plan_.width} * plan_.height;
+  // A pipe's size shows only once it is read: its bytes are counted as they
+  // are copied, and a wrong count discards the output.
+  if (pixels < 0 || (plan_.inputSize && !SizeMatches(*plan_.inputSize, plan_.width, plan_.height))) {
+    plan_.outcome = Outcome::kSizeMismatch;
+    return;
+  }
+  plan_.pixelBytes = static_cast<std::uint64_t>(pixels) * kBytesPerPixel;
+  if (plan_.pixelBytes > kMaxPixelBytes) throw Failure::Refused(Refusal::kPictureTooLarge);
+  RefuseOutputOverInput(input_, plan_.output.path);
+  target_ = InspectOutput(plan_.output.path);
+  if (target_.kind != OutputKind::kStream) CheckOutputFolder(target_.path);
+  plan_.output.kind = target_.kind;
+  plan_.output.sizeThere = target_.size;
+}
+
+AddHeaderPlan PlanAddHeader(const AddHeaderFields& fields, std::string_view outputFolder) {
+  return AddHeaderJob(fields, outputFolder).plan();
+}
+
+}  // namespace tarvo
