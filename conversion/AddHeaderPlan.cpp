@@ -24,7 +24,6 @@ AddHeaderJob::AddHeaderJob(const AddHeaderFields& fields, std::string_view outpu
   // The input is opened before the fields are parsed, so an unopenable file
   // is what gets reported even when a field is bad too.
   input_.OpenForReading();
-  if (input_.Seekable()) plan_.inputSize = static_cast<std::uint64_t>(input_.Size());
   try {
     Decide(fields);
   } catch (const Failure& failure) {
@@ -37,6 +36,7 @@ AddHeaderJob::AddHeaderJob(const AddHeaderFields& fields, std::string_view outpu
 void AddHeaderJob::Decide(const AddHeaderFields& fields) {
   plan_.width = ParseInteger(fields.width);
   plan_.height = ParseInteger(fields.height);
+  if (input_.Seekable()) plan_.inputSize = static_cast<std::uint64_t>(input_.Size());
   const std::int64_t pixels = std::int64_t{plan_.width} * plan_.height;
   // A pipe's size shows only once it is read: its bytes are counted as they
   // are copied, and a wrong count discards the output.

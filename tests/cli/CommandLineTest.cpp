@@ -2,126 +2,19 @@
 // codes.
 #include <gtest/gtest.h>
 
-#ifdef _WIN32
-#include <windows.h>
-
-#include "files/WidePath.h"
-#else
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-#endif
-
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "BmpFiles.h"
-#include "bmp/BmpLayout.h"
+#include "CliRun.h"
 #include "TestFiles.h"
+#include "bmp/BmpLayout.h"
 
 namespace tarvo {
 namespace {
 
 using namespace tarvo::testing;
-
-struct CliResult {
-  int exitCode = -1;
-  std::string out;
-  std::string err;
-};
-
-#ifdef _WIN32
-// One argument as the program's startup code splits the command line again:
-// quoted when it is empty or holds blanks or quotes, backslashes doubled
-// only where a quote follows them.
-std::wstring Quoted(const std::wstring& arg) {
-  if (!arg.empty() && arg.find_first_of(L" \t\n\"") == std::wstring::npos) return arg;
-  std::wstring quoted = L"\"";
-  std::size_t backslashes = 0;
-  for (const wchar_t c : arg) {
-    if (c == L'\\') {
-      ++backslashes;
-      continue;
-    }
-    quoted.append(c == L'"' ? 2 * backslashes + 1 : backslashes, L'\\');
-    backslashes = 0;
-    quoted += c;
-  }
-  quoted.append(2 * backslashes, L'\\');
-  return quoted + L"\"";
-}
-
-HANDLE InheritableFile(const std::string& path) {
-  SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-  const HANDLE file = ::CreateFileW(WidePath(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit,
-                                    CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) throw std::runtime_error("cannot make " + path);
-  return file;
-}
-
-// Runs the command line in `folder` with `args`, stdout and stderr to files.
-CliResult RunCli(const std::string& folder, const std::vector<std::string>& args) {
-  TempDir streams;
-  const std::string outPath = streams / "out";
-  const std::string errPath = streams / "err";
-  CliResult result;
-  {
-    const HANDLE out = InheritableFile(outPath);
-    const HANDLE err = InheritableFile(errPath);
-    const std::wstring program = WidePath(TARVO_CLI_PATH);
-    std::wstring commandLine = Quoted(program);
-    for (const std::string& arg : args) commandLine += L" " + Quoted(WidePath(arg));
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdOutput = out;
-    startup.hStdError = err;
-    PROCESS_INFORMATION process{};
-    const BOOL started = ::CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE,
-                                          CREATE_NO_WINDOW, nullptr, WidePath(folder).c_str(), &startup,
-                                          &process);
-    ::CloseHandle(out);
-    ::CloseHandle(err);
-    if (!started) throw std::runtime_error("cannot start " TARVO_CLI_PATH);
-    ::WaitForSingleObject(process.hProcess, INFINITE);
-    DWORD exitCode = 0;
-    if (::GetExitCodeProcess(process.hProcess, &exitCode)) result.exitCode = static_cast<int>(exitCode);
-    ::CloseHandle(process.hThread);
-    ::CloseHandle(process.hProcess);
-  }
-  result.out = ReadFile(outPath);
-  result.err = ReadFile(errPath);
-  return result;
-}
-#else
-// Runs the command line in `folder` with `args`, stdout and stderr to files.
-CliResult RunCli(const std::string& folder, const std::vector<std::string>& args) {
-  TempDir streams;
-  const std::string outPath = streams / "out";
-  const std::string errPath = streams / "err";
-  const pid_t child = ::fork();
-  if (child == 0) {
-    const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (out < 0 || err < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0 || ::chdir(folder.c_str()) != 0) {
-      ::_exit(127);
-    }
-    std::vector<char*> argv{const_cast<char*>(TARVO_CLI_PATH)};
-    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-    ::execv(TARVO_CLI_PATH, argv.data());
-    ::_exit(127);
-  }
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  CliResult result;
-  result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  result.out = ReadFile(outPath);
-  result.err = ReadFile(errPath);
-  return result;
-}
-#endif
 
 class CommandLineTest : public ::testing::Test {
  protected:
@@ -242,7 +135,7 @@ TEST_F(CommandLineTest, UsageErrorsExitTwoWithUsageOnStderr) {
       {"add-header", "--fourth-byte", "FF", "p.bin"},
       {"add-header", "p.bin", "--width"},
       {"add-header", "-w", "3", "p.bin"},
-      {"info", "--width", "3", "p.bin"},
+      {"info", "--output", "x", "p.bin"},
       {"info"},
       {"--version", "add-header"},
   };
@@ -267,7 +160,7 @@ TEST_F(CommandLineTest, HelpAndVersionGoToStdout) {
     const CliResult result = Run(args);
     EXPECT_EQ(result.exitCode, 0) << args.back();
     EXPECT_NE(result.out.find("tarvo-bmp-cli add-header [--width TEXT]"), std::string::npos);
-    EXPECT_NE(result.out.find("tarvo-bmp-cli info FILE..."), std::string::npos);
+    EXPECT_NE(result.out.find("tarvo-bmp-cli info [OPTION]... FILE..."), std::string::npos);
     EXPECT_EQ(result.err, "");
   }
   const CliResult version = Run({"--version"});
@@ -345,10 +238,10 @@ TEST_F(CommandLineTest, InfoSaysWhatEachFileIsAndWhatTheConversionsWouldDo) {
   };
   const Row rows[] = {
       {"logo.bin", {"logo.bin:\n", "  kind: not a BMP file, 70320 bytes\n", "  raw pixels: 17580 of 4 bytes\n",
-                    "  add header: fits 293 x 60, 60 x 293, "}},
+                    "  fits: 293 x 60, 60 x 293, "}},
       {"opaque.bin", {"  fourth bytes: FF in every pixel\n"}},
       // nearest to square first, landscape before portrait
-      {"odd-size.bin", {"  add header: fits 77 x 13, 13 x 77, 91 x 11, 11 x 91, 143 x 7, 7 x 143, 1001 x 1, "
+      {"odd-size.bin", {"  fits: 77 x 13, 13 x 77, 91 x 11, 11 x 91, 143 x 7, 7 x 143, 1001 x 1, "
                         "1 x 1001\n"}},
       {"odd.bin", {"  raw pixels: not a whole number of 4-byte pixels (2 bytes over)\n"}},
       {"logo.bmp", {"  kind: BMP file, 40-byte information header (BITMAPINFOHEADER)\n",
@@ -387,6 +280,21 @@ TEST_F(CommandLineTest, InfoSaysWhatEachFileIsAndWhatTheConversionsWouldDo) {
   EXPECT_EQ(some.err, "missing.bin: File not found.\n");
   EXPECT_NE(some.out.find("logo.bin:\n"), std::string::npos);
   EXPECT_NE(some.out.find("paint.bmp:\n"), std::string::npos);
+}
+
+// Run-length pixels are as long as their commands, which reach to the end
+// of GIMP's file: nothing after them is left over.
+TEST_F(CommandLineTest, InfoMeasuresRunLengthPixelsByTheirCommands) {
+  WriteFile(dir / "gimp-rle8.bmp", ReadFile(TARVO_EDITOR_FIXTURES "/bmp/gimp-rle8.bmp"));
+  const CliResult result = Run({"info", "--fourth-byte", "FF", "gimp-rle8.bmp"});
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  for (const std::string line : {"  pixels: from offset 126, 42 bytes of run-length commands\n",
+                                 "  file size: 168 bytes; the header needs 168\n",
+                                 "  fourth byte: FF in every pixel, as given\n",
+                                 "  remove header: converts (rows turned top-down, 126 header bytes skipped, run-length "
+                                 "palette indices expanded and looked up): 112 bytes of pixels\n"}) {
+    EXPECT_NE(result.out.find(line), std::string::npos) << "lacks: " << line << "in:\n" << result.out;
+  }
 }
 
 }  // namespace
