@@ -3,18 +3,13 @@
 #include <sys/stat.h>
 
 #include <cerrno>
-#include <climits>
 
 #include "tarvo/Failure.h"
-#include "files/FileSystem.h"
 #include "tarvo/Paths.h"
 #include "tarvo/ResultCodes.h"
 
 namespace tarvo {
 namespace {
-
-// Longest path the system takes, terminator included.
-constexpr std::size_t kMaxPathBytes = PATH_MAX;
 
 bool FolderExists(const std::string& path) {
   std::string folder = FolderOf(path);
@@ -49,7 +44,7 @@ int ResultCodeForErrno(int error, const std::string& path) {
 void CheckPathFits(const std::string& path) {
   // A zero byte would make the system open a shorter, different name.
   if (path.find('\0') != std::string::npos) throw Failure::Io(result::kInvalidName);
-  if (path.size() >= kMaxPathBytes) throw Failure::Io(result::kNameTooLong);
+  if (!PathFits(path)) throw Failure::Io(result::kNameTooLong);
 }
 
 }  // namespace tarvo

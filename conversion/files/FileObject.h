@@ -2,6 +2,8 @@
 // created, then moved by block reads and writes of one-byte records. Every
 // operation that fails throws Failure::Io with its result code (ResultCodes.h),
 // so nothing runs on after a failure. The object keeps no buffer of its own.
+// Which operation may come when, and what each gives, is decided here for
+// every platform; the system's own calls are in files/SystemFile.h.
 #pragma once
 
 #include <cstddef>
@@ -10,18 +12,9 @@
 #include <string>
 
 #include "files/FileIdentity.h"
+#include "files/SystemFile.h"
 
 namespace tarvo {
-
-// The system's handle of an open file: a file descriptor on POSIX, a HANDLE
-// on Windows.
-#ifdef _WIN32
-using NativeHandle = void*;
-inline constexpr NativeHandle kNoHandle = nullptr;
-#else
-using NativeHandle = int;
-inline constexpr NativeHandle kNoHandle = -1;
-#endif
 
 class FileObject {
  public:

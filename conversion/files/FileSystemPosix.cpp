@@ -92,6 +92,7 @@ bool NamesFolder(const std::string& path) {
   return !path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+// PATH_MAX counts the terminating zero byte.
 bool PathFits(std::string_view path) { return path.size() < PATH_MAX; }
 
 }  // namespace tarvo

@@ -1,5 +1,6 @@
-// The core's file layer (files/FileObject.h, files/FileSystem.h and the
-// system part of tarvo/Paths.h) over the table of MemoryFiles.h.
+// The core's file layer (the system's calls of files/SystemFile.h,
+// files/FileSystem.h and the system part of tarvo/Paths.h) over the table of
+// MemoryFiles.h: the same FileObject runs over it as over the system.
 #include "MemoryFiles.h"
 
 #include <algorithm>
@@ -7,8 +8,8 @@
 #include <map>
 #include <utility>
 
-#include "files/FileObject.h"
 #include "files/FileSystem.h"
+#include "files/SystemFile.h"
 #include "tarvo/Failure.h"
 #include "tarvo/Paths.h"
 #include "tarvo/ResultCodes.h"
@@ -100,51 +101,36 @@ std::size_t OpenCount() { return Handles().size(); }
 
 }  // namespace memory
 
-FileObject::~FileObject() {
-  if (handle_ != kNoHandle) Handles().erase(handle_);
+namespace system_file {
+
+NativeHandle OpenForReading(const std::string& path) {
+  if (Files().count(path) == 0) throw Failure::Io(result::kFileNotFound);
+  return NewHandle(path);
 }
 
-void FileObject::OpenForReading() {
-  if (path_.empty()) {
-    state_ = State::kReading;
-    return;
-  }
-  if (Files().count(path_) == 0) throw Failure::Io(result::kFileNotFound);
-  handle_ = NewHandle(path_);
-  state_ = State::kReading;
-}
-
-void FileObject::Create() {
-  if (path_.empty()) throw Failure::Io(result::kInvalidName);
-  Node& node = Files()[path_];
+NativeHandle Create(const std::string& path) {
+  if (path.empty()) throw Failure::Io(result::kInvalidName);
+  Node& node = Files()[path];
   if (node.index == 0) node.index = NextIndex();
   if (!node.pipe) node.bytes.clear();
-  handle_ = NewHandle(path_);
-  state_ = State::kReadWrite;
+  return NewHandle(path);
 }
 
-bool FileObject::CreateNew(std::optional<std::uint32_t>) {
-  if (Files().count(path_) != 0) return false;
-  memory::PutFile(path_, {});
-  handle_ = NewHandle(path_);
-  state_ = State::kReadWrite;
-  return true;
+std::optional<NativeHandle> CreateNew(const std::string& path, std::optional<std::uint32_t>) {
+  if (Files().count(path) != 0) return std::nullopt;
+  memory::PutFile(path, {});
+  return NewHandle(path);
 }
 
-std::int64_t FileObject::Size() {
-  RequireOpen();
-  const Node& node = NodeOf(handle_);
+std::int64_t Size(NativeHandle file, const std::string&) {
+  const Node& node = NodeOf(file);
   return node.pipe ? 0 : static_cast<std::int64_t>(node.bytes.size());
 }
 
-bool FileObject::Seekable() {
-  RequireOpen();
-  return !NodeOf(handle_).pipe;
-}
+bool Seekable(NativeHandle file, const std::string&) { return !NodeOf(file).pipe; }
 
-std::size_t FileObject::BlockRead(void* buffer, std::size_t count) {
-  RequireOpen();
-  Node& node = NodeOf(handle_);
+std::size_t Read(NativeHandle file, void* buffer, std::size_t count, const std::string&) {
+  Node& node = NodeOf(file);
   if (node.pipe) {
     std::size_t give = std::min(count, node.bytes.size() - node.taken);
     if (!node.chunks.empty()) give = std::min(give, node.chunks[node.nextChunk++ % node.chunks.size()]);
@@ -152,16 +138,15 @@ std::size_t FileObject::BlockRead(void* buffer, std::size_t count) {
     node.taken += give;
     return give;
   }
-  std::size_t& position = Handles()[handle_].position;
+  std::size_t& position = Handles()[file].position;
   const std::size_t give = std::min(count, node.bytes.size() - std::min(position, node.bytes.size()));
   std::memcpy(buffer, node.bytes.data() + position, give);
   position += give;
   return give;
 }
 
-std::size_t FileObject::BlockReadAt(void* buffer, std::size_t count, std::uint64_t offset) {
-  RequireOpen();
-  const Node& node = NodeOf(handle_);
+std::size_t ReadAt(NativeHandle file, void* buffer, std::size_t count, std::uint64_t offset, const std::string&) {
+  const Node& node = NodeOf(file);
   if (node.pipe) throw Failure::Io(result::kInvalidHandle);
   if (offset >= node.bytes.size()) return 0;
   const std::size_t give = std::min<std::uint64_t>(count, node.bytes.size() - offset);
@@ -169,29 +154,28 @@ std::size_t FileObject::BlockReadAt(void* buffer, std::size_t count, std::uint64
   return give;
 }
 
-void FileObject::BlockWrite(const void* data, std::size_t count) {
-  RequireOpen();
-  if (state_ != State::kReadWrite) throw Failure::Io(result::kNotOpen);
-  NodeOf(handle_).bytes.append(static_cast<const char*>(data), count);
+std::size_t Write(NativeHandle file, const void* data, std::size_t count, const std::string&) {
+  NodeOf(file).bytes.append(static_cast<const char*>(data), count);
+  return count;
 }
 
 // Memory has no faster copy than through the block buffer.
-bool FileObject::AppendsInSystemFrom(FileObject&) { return false; }
-std::optional<std::uint64_t> FileObject::AppendInSystem(FileObject&, std::uint64_t, std::uint64_t) { return {}; }
-
-void FileObject::Close() {
-  if (state_ == State::kClosed) throw Failure::Io(result::kNotOpen);
-  state_ = State::kClosed;
-  if (handle_ != kNoHandle) Handles().erase(std::exchange(handle_, kNoHandle));
+bool CopiesFaster(NativeHandle, NativeHandle) { return false; }
+std::optional<std::uint64_t> Copy(NativeHandle, const std::string&, std::uint64_t, NativeHandle, const std::string&,
+                                  std::uint64_t) {
+  return std::nullopt;
 }
 
-std::optional<FileIdentity> FileObject::Identity() const {
-  if (handle_ == kNoHandle) return std::nullopt;
-  const auto open = Handles().find(handle_);
+bool Close(NativeHandle file) { return Handles().erase(file) == 1; }
+
+std::optional<FileIdentity> Identity(NativeHandle file) {
+  const auto open = Handles().find(file);
   const auto node = open == Handles().end() ? Files().end() : Files().find(open->second.path);
   if (node == Files().end()) return std::nullopt;
   return FileIdentity{0, node->second.index};
 }
+
+}  // namespace system_file
 
 std::optional<FileIdentity> IdentityOfPath(const std::string& path) {
   const auto node = Files().find(path);
@@ -203,9 +187,14 @@ OutputTarget InspectOutput(const std::string& path) {
   OutputTarget target;
   target.path = path;
   const auto node = Files().find(path);
-  if (node != Files().end()) target.kind = node->second.pipe ? OutputTarget::Kind::kStream : OutputTarget::Kind::kRegular;
+  if (node == Files().end()) return target;
+  target.kind = node->second.pipe ? OutputKind::kStream : OutputKind::kReplacesFile;
+  if (!node->second.pipe) target.size = node->second.bytes.size();
   return target;
 }
+
+// Memory has a folder for every name.
+void CheckOutputFolder(const std::string&) {}
 
 void MoveOver(const std::string& from, const std::string& to) {
   const auto node = Files().find(from);

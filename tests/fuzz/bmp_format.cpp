@@ -162,6 +162,7 @@ std::optional<Plan> Model(std::string_view file, std::optional<std::uint64_t> si
     plan.carries = bits == 32 ? (compression == 0 || masks[3] != 0) : (bits == 16 && masks[3] != 0);
   }
   if (size && !plan.runLength && *size < plan.offset + plan.rowBytes * plan.rows) return std::nullopt;
+  if (!size && plan.bottomUp) return std::nullopt;  // a pipe gives no last row first
   return plan;
 }
 
@@ -189,7 +190,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const tarvo::BmpFormat format = tarvo::DescribeBmp(std::string_view(header.get(), taken), fileSize);
 
   const std::optional<Plan> expected = Model(file, fileSize);
-  if (format.verdict == tarvo::BmpFormat::Verdict::kRefused) {
+  if (format.verdict == tarvo::BmpVerdict::kRefused) {
     if (expected) std::abort();  // refused a file the model reads
     // Words of its own, ending in a letter, which gets its period where it is shown.
     const std::string reason = tarvo::FailureMessage(tarvo::Failure::RefusedBmp(format.refusal, format));
@@ -199,12 +200,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   if (!expected) std::abort();  // accepted a file the model refuses
-  const bool plainCut = format.verdict == tarvo::BmpFormat::Verdict::kAsWritten;
+  const bool plainCut = format.verdict == tarvo::BmpVerdict::kAsWritten;
   if (plainCut != expected->plainCut || format.pixelOffset != expected->offset ||
       format.rowBytes != expected->rowBytes || format.rows != expected->rows ||
       format.bottomUp != expected->bottomUp || format.RunLength() != expected->runLength ||
       format.carriesFourthByte != expected->carries || format.paletteColours != expected->paletteColours ||
-      (format.coding == tarvo::PixelCoding::kWords32 && format.sourceByte != expected->sourceByte)) {
+      (format.bitsPerPixel == 32 && format.sourceByte != expected->sourceByte) ||
+      ((format.coding == tarvo::PixelCoding::kRawWords) !=
+       (expected->bits == 32 && expected->sourceByte == std::array<std::uint8_t, 4>{0, 1, 2, 3}))) {
     std::abort();
   }
   return 0;
