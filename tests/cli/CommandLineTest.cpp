@@ -110,6 +110,26 @@ TEST_F(CommandLineTest, TextsAreHandedOverExactlyAsGiven) {
   EXPECT_FALSE(FileExists(dir / "bin"));  // a failed conversion leaves no output
 }
 
+// A file with two faults gets the words of the first checked for: a pixel
+// offset inside the header before a palette the file ends inside.
+TEST_F(CommandLineTest, ARefusalIsWordedInFullForTheFirstFaultFound) {
+  std::string bmp = MakeBmp({.width = 2, .height = 1, .bitsPerPixel = 8, .palette = "\1\2\3\4\5\6\7\10\11\12\13\14"},
+                            Bytes({1, 2, 3, 0, 4, 5, 6, 0}));
+  bmp[10] = 50;           // the pixels' offset, inside the 54-byte header
+  bmp.resize(54 + 10);    // the file ends inside its palette of four
+  WriteFile(dir / "both.bmp", bmp);
+  const std::string words =
+      "A damaged BMP file: its pixels would start at offset 50, inside its 54-byte header; save the picture again";
+  CliResult result = Run({"remove-header", "--fourth-byte", "FF", "both.bmp"});
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err, "both.bmp: " + words + ".\n");
+  result = Run({"info", "both.bmp"});
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_NE(result.out.find("  remove header: cannot convert: " + words + ".\n"), std::string::npos) << result.out;
+  EXPECT_EQ(FolderEntries(dir.path()), std::vector<std::string>{"both.bmp"});
+}
+
 TEST_F(CommandLineTest, DoubleDashEndsTheOptions) {
   WriteFile(dir / "--width", SomeBytes(293 * 60 * 4));
   WriteFile(dir / "-p.bin", SomeBytes(293 * 60 * 4));
@@ -232,6 +252,13 @@ TEST_F(CommandLineTest, InfoSaysWhatEachFileIsAndWhatTheConversionsWouldDo) {
   WriteFile(dir / "exported.bin", raw);
   WriteFile(dir / "opaque.bin", WithFourthBytes(raw, '\xFF'));
   WriteFile(dir / "odd-size.bin", SomeBytes(7 * 11 * 13 * 4));  // no common size among its divisors
+  WriteFile(dir / "clear.bin", WithFourthBytes(raw, '\0'));
+  std::string three = raw;  // fourth bytes 00, 7F and FF in turn
+  for (std::size_t at = 3; at < three.size(); at += 4) three[at] = "\x00\x7F\xFF"[at / 4 % 3];
+  WriteFile(dir / "three.bin", three);
+  // GIMP's X8R8G8B8: 32 bits whose masks leave the fourth byte out.
+  std::filesystem::copy_file(std::filesystem::u8path(TARVO_EDITOR_FIXTURES "/bmp/gimp-x8r8g8b8.bmp"),
+                             std::filesystem::u8path(dir / "gimp.bmp"));
   struct Row {
     std::string file;
     std::vector<std::string> lines;  // each must appear in the FILE's description
@@ -240,6 +267,8 @@ TEST_F(CommandLineTest, InfoSaysWhatEachFileIsAndWhatTheConversionsWouldDo) {
       {"logo.bin", {"logo.bin:\n", "  kind: not a BMP file, 70320 bytes\n", "  raw pixels: 17580 of 4 bytes\n",
                     "  fits: 293 x 60, 60 x 293, "}},
       {"opaque.bin", {"  fourth bytes: FF in every pixel\n"}},
+      {"clear.bin", {"  fourth bytes: 00 in every pixel\n"}},
+      {"three.bin", {"  fourth bytes: varies: 3 distinct values\n"}},
       // nearest to square first, landscape before portrait
       {"odd-size.bin", {"  fits: 77 x 13, 13 x 77, 91 x 11, 11 x 91, 143 x 7, 7 x 143, 1001 x 1, "
                         "1 x 1001\n"}},
@@ -261,6 +290,9 @@ TEST_F(CommandLineTest, InfoSaysWhatEachFileIsAndWhatTheConversionsWouldDo) {
                      "pixels: keep the exported BIN file of this picture at paint.bin (exactly 70320 bytes), save the "
                      "picture as a 32-bit BMP with 8 bits each for blue, green, red and alpha, or give every pixel "
                      "one with --fourth-byte (such as --fourth-byte FF)\n"}},
+      {"gimp.bmp", {"  compression: BI_BITFIELDS, masks red 00FF0000, green 0000FF00, blue 000000FF (in the header)\n",
+                    "  fourth byte: as stored, the byte its masks leave out (nothing at gimp.bin to take it from)\n",
+                    "  remove header: converts (rows turned top-down, 138 header bytes skipped): 60 bytes of pixels\n"}},
       {"exported.bmp", {"  fourth byte: from the BIN file it replaces, exported.bin\n",
                         "  remove header: converts (rows turned top-down, 3-byte pixels given a fourth byte, 2 bytes after "
                         "the pixels ignored): 70320 "

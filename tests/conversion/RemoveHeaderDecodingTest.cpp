@@ -87,6 +87,9 @@ TEST_F(RemoveHeaderDecodingTest, EachLayoutGivesThePicturesColoursWithTheFourthB
                                .palette = Palette(256)}},
       {"1 bit, OS/2 header", {.infoHeaderSize = 12, .width = 9, .height = 2, .bitsPerPixel = 1,
                               .palette = Palette(2)}},
+      // The OS/2 header's 16-bit height is unsigned: rows are always stored bottom to top.
+      {"24 bits, OS/2 header, 40,000 rows of 1", {.infoHeaderSize = 12, .width = 1, .height = 40'000,
+                                                  .bitsPerPixel = 24}},
   };
   for (const Row& row : rows) {
     const SavedLayout& layout = row.layout;
@@ -101,7 +104,12 @@ TEST_F(RemoveHeaderDecodingTest, EachLayoutGivesThePicturesColoursWithTheFourthB
       EXPECT_EQ(shown.statuses, Strings{kDone}) << row.name;
       // A picture's own alpha is kept; the byte given is for pictures without one.
       const std::string expected = alpha ? decoded : WithFourthBytes(decoded, static_cast<char>(fourth));
-      EXPECT_EQ(ReadFile(dir / "in.bin"), expected) << row.name << ", fourth byte " << int{fourth};
+      const std::string got = ReadFile(dir / "in.bin");
+      if (expected.size() > 4096) {  // too long to print
+        EXPECT_TRUE(got == expected) << row.name << ", fourth byte " << int{fourth};
+      } else {
+        EXPECT_EQ(got, expected) << row.name << ", fourth byte " << int{fourth};
+      }
     }
   }
 }
@@ -151,6 +159,41 @@ TEST_F(RemoveHeaderDecodingTest, TheFourthByteComesFromTheExportAtTheOutputName)
   WriteFile(dir / "in.bin", exported);
   ASSERT_EQ(Convert(bmp, 0x42).error, "");
   EXPECT_EQ(ReadFile(dir / "in.bin"), WithFourthBytes(colours, '\x42'));
+}
+
+// Each pixel takes the fourth byte of its own pixel of the export, in rows
+// of many pixels and in exports larger than one transfer block (1,024,000
+// bytes), which are read ahead in more than one read.
+TEST_F(RemoveHeaderDecodingTest, EachPixelTakesTheFourthByteOfItsOwnPixelOfTheExport) {
+  struct Row {
+    std::string name;
+    SavedLayout layout;
+  };
+  const Row rows[] = {
+      {"24 bits, 8 a row (two groups of four)", {.width = 8, .height = 3, .bitsPerPixel = 24}},
+      {"24 bits, 13 a row (three groups of four and one), top-down",
+       {.width = 13, .height = -2, .bitsPerPixel = 24}},
+      {"24 bits, 641 x 401: an export of 1,028,164 bytes, rows across the read-ahead's end",
+       {.width = 641, .height = 401, .bitsPerPixel = 24}},
+      {"16 bits, 5-6-5, 9 a row", {.width = 9, .height = 2, .bitsPerPixel = 16, .compression = 3,
+                                    .masks = {0xF800, 0x07E0, 0x001F, 0}}},
+      {"8 bits, 11 a row", {.width = 11, .height = 2, .bitsPerPixel = 8, .palette = Palette(40)}},
+      {"8 bits, 700 x 400: an export of 1,120,000 bytes", {.width = 700, .height = 400, .bitsPerPixel = 8,
+                                                           .palette = Palette(40)}},
+  };
+  for (const Row& row : rows) {
+    const SavedLayout& layout = row.layout;
+    const std::size_t pixels = static_cast<std::size_t>(layout.width * std::abs(layout.height));
+    const std::string raw = layout.palette.empty() ? SomeBytes(pixels * 4, 5)
+                                                   : PaletteBytes(layout.palette, layout.width, std::abs(layout.height));
+    const std::string exported = SomeBytes(raw.size(), 99);
+    WriteFile(dir / "in.bin", exported);
+    const Shown shown = Convert(MakeBmp(layout, raw));
+    EXPECT_EQ(shown.error, "") << row.name;
+    EXPECT_EQ(shown.statuses, Strings{kDone}) << row.name;
+    EXPECT_TRUE(ReadFile(dir / "in.bin") == WithFourthBytes(Decoded(layout, raw), exported)) << row.name;
+    EXPECT_EQ(FolderEntries(dir.path()), (Strings{"in.bin", "in.bmp"})) << row.name;
+  }
 }
 
 TEST_F(RemoveHeaderDecodingTest, WithoutAFourthByteFromAnywhereAPictureIsRefusedAndNothingIsMade) {
@@ -236,6 +279,14 @@ TEST_F(RemoveHeaderDecodingTest, RunLengthFilesFollowEveryEscape) {
        Expand(palette, {3, 4, 5, 0, 0, 1, 2, 1, 2, 1})},
       {"RLE4: an absolute run of five nibbles takes three bytes and a pad", 4, 5, 1,
        Bytes({0, 5, 0x01, 0x23, 0x40, 0, 0, 1}), Expand(palette, {0, 1, 2, 3, 4})},
+      // The pad byte goes by the bytes the run takes, not by its pixels.
+      {"RLE4: an absolute run of three nibbles, two bytes without a pad, then a run in the same row", 4, 8, 1,
+       Bytes({0, 3, 0x34, 0x50, 5, 0x12, 0, 1}), Expand(palette, {3, 4, 5, 1, 2, 1, 2, 1})},
+      // A row of 3 nibbles is padded to 4 bytes, 8 nibbles (4 pixels at 8 bits).
+      {"RLE4: runs into the row's padding to 4 bytes, whose pixels are dropped", 4, 3, 2,
+       Bytes({8, 0x12, 0, 0,             // 1 2 1, then 5 pixels in the padding
+              0, 7, 0x34, 0x53, 0x45, 0x30, 0, 1}),  // 3 4 5, then 4 in the padding
+       Expand(palette, {3, 4, 5, 1, 2, 1})},
   };
   for (const Row& row : rows) {
     const Shown shown = Convert(RunLengthBmp(row.bits, row.width, row.height, palette, row.stream), 0x55);

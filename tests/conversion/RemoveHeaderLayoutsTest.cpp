@@ -14,6 +14,7 @@
 #include "BmpFiles.h"
 #include "bmp/BmpLayout.h"
 #include "ConversionRun.h"
+#include "ResultCodeOf.h"
 #include "tarvo/RemoveHeader.h"
 #include "TestFiles.h"
 #include "texts/StatusText.h"
@@ -158,6 +159,36 @@ TEST_F(RemoveHeaderLayoutsTest, OtherFilesAreRefusedWithTheirReasonAndNothingIsM
     const Shown outcome = RunRemoveHeader({"in.bmp", true, "FEFEFE", "FF00FF"});
     EXPECT_EQ(outcome.error, row.error) << row.name;
     EXPECT_EQ(outcome.statuses, Strings{}) << row.name;
+    EXPECT_EQ(FolderEntries(dir.path()), Strings{"in.bmp"}) << row.name;
+  }
+}
+
+// A file with more than one fault is refused for the first in the order of
+// the checks: a pixel offset inside the header comes before a palette the
+// file ends inside.
+TEST_F(RemoveHeaderLayoutsTest, AFileWithTwoFaultsIsRefusedForTheFirstCheckedForAndNothingIsMade) {
+  // Four colours of 8 bits at 54, pixels at 70: the offset moved to 50,
+  // inside the 54-byte header, and the file cut after two and a half
+  // entries of the palette.
+  std::string both = MakeBmp({.width = 2, .height = 1, .bitsPerPixel = 8, .palette = "\1\2\3\4\5\6\7\10\11\12\13\14"},
+                             "\1\2\3\0\4\5\6\0"s);
+  both[10] = 50;
+  both.resize(54 + 10);
+  struct Row {
+    std::string name, content;
+    Refusal refusal;
+  };
+  const Row rows[] = {
+      {"the offset inside the header, the file ending inside the palette", both, Refusal::kPixelsInsideHeader},
+      {"the file ending inside the palette alone", [&] {
+         std::string file = both;
+         file[10] = 70;
+         return file;
+       }(), Refusal::kPaletteTruncated},
+  };
+  for (const Row& row : rows) {
+    WriteFile(dir / "in.bmp", row.content);
+    EXPECT_EQ(RefusalOf([] { RemoveHeader({.path = "in.bmp", .fourthByte = 0xFF}); }), row.refusal) << row.name;
     EXPECT_EQ(FolderEntries(dir.path()), Strings{"in.bmp"}) << row.name;
   }
 }

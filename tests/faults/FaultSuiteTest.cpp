@@ -172,6 +172,19 @@ void SparseFolder(Sandbox& sandbox, const std::string& folder) {
   }
 }
 
+// The bytes in the sandbox's top folder's files other than `input`: what a
+// run has written of its output so far, under any name.
+std::uint64_t OutputBytesBeside(const Sandbox& s, const std::string& input) {
+  std::uint64_t bytes = 0;
+  for (const std::string& name : testing::FolderEntries(s.root())) {
+    if (name == input) continue;
+    std::error_code gone;  // a temporary file removed meanwhile
+    const std::uintmax_t size = std::filesystem::file_size(s / name, gone);
+    if (!gone) bytes += size;
+  }
+  return bytes;
+}
+
 // --- checks --------------------------------------------------------------------
 
 std::string ModeOf(const std::string& path) {
@@ -495,6 +508,27 @@ const std::vector<FaultCase>& Cases() {
        .untouched = {"big/huge.bmp"},
        .meanwhile = [](Sandbox& s, CliProcess& cli) {
          ExpectStream(DrainPipe(cli, s / "big/huge.bin", HugeBmpPixels()), HugeBmpPixels());
+       }},
+
+      // --- killed halfway ----------------------------------------------------------
+      // A new output goes to a temporary file beside its name, as a
+      // replacing one does: a run killed once it has written part of it
+      // leaves nothing at the name (a temporary file may stay behind).
+      {.name = "KilledHalfwayLeavesNothingAtANewOutputName",
+       .arrange = [](Sandbox& s) { s.Fifo("in.bmp"); },
+       .launch = {.args = {"remove-header", "in.bmp"}},
+       .expected = {-1, "", ""},
+       .untouched = {"in.bin"},
+       .meanwhile = [](Sandbox& s, CliProcess& cli) {
+         // The header and more than a block of the pixels, of 1,433,600.
+         const std::string half = LateMatchBmp().substr(0, kHeaderSize + kTransferBlockSize + 100'000);
+         EXPECT_EQ(KillWhileReading(cli, s / "in.bmp", half, [&s] { return OutputBytesBeside(s, "in.bmp") > 0; }),
+                   "");
+       },
+       .check = [](const Sandbox& s) {
+         for (const std::string& name : testing::FolderEntries(s.root())) {
+           EXPECT_TRUE(name == "in.bmp" || name.rfind(".tarvo-bmp-", 0) == 0) << name << " left in the folder";
+         }
        }},
 
       // --- the output name designates the input --------------------------------

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -80,6 +81,29 @@ std::string FeedPipe(CliProcess& cli, const std::string& fifo, const std::string
   // Where the command line stopped reading (a failure, the end of the
   // picture before the trailer) is for the case to judge by its output.
   return fed.problem;
+}
+
+std::string KillWhileReading(CliProcess& cli, const std::string& fifo, const std::string& bytes,
+                             const std::function<bool()>& outputSeen) {
+  const auto start = Clock::now();
+  std::string problem;
+  const int fd = testing::OpenPipeForWriting(
+      fifo, [&] { return cli.HasEnded() || Clock::now() - start > kStall; }, problem);
+  if (fd < 0) return problem;
+  const testing::ChunkedWrite fed = testing::WriteInChunks(fd, bytes, {}, [&] { return cli.HasEnded(); });
+  problem = fed.problem;
+  while (problem.empty() && !outputSeen()) {
+    if (cli.HasEnded()) {
+      problem = "the command line ended before it was killed";
+    } else if (Clock::now() - start > kStall) {
+      problem = "no output seen for two minutes";
+    } else {
+      ::usleep(5000);
+    }
+  }
+  ::kill(cli.pid(), SIGKILL);
+  ::close(fd);
+  return problem;
 }
 
 DrainedStream DrainPipe(CliProcess& cli, const std::string& fifo, const ExpectedStream& expected) {

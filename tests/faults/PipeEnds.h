@@ -22,6 +22,13 @@ namespace tarvo::faults {
 std::string FeedPipe(CliProcess& cli, const std::string& fifo, const std::string& bytes,
                      const std::function<void()>& meanwhile, const std::vector<std::size_t>& chunks = {});
 
+// Waits until `cli` opens the named pipe `fifo` as an input, writes `bytes`
+// (the first part of a longer input) and waits until `outputSeen()` says
+// the run has written some of its output, then kills it (SIGKILL) while it
+// waits for the rest, and closes the pipe. Returns what went wrong, or "".
+std::string KillWhileReading(CliProcess& cli, const std::string& fifo, const std::string& bytes,
+                             const std::function<bool()>& outputSeen);
+
 // A stream of `size` bytes that is zero except for `marks`.
 struct ExpectedStream {
   std::uint64_t size = 0;

@@ -205,6 +205,17 @@ TEST(TarvoFormOpenFilesTest, EachFileGoesIntoTheGroupItsExtensionNames) {
   } rows[] = {
       {"one .bin", {"/pics/logo.bin"}, root + "/pics/logo.bin", "", root + "/pics/"},
       {"one .BMP, relative", {"Art.BMP"}, "", s + "Art.BMP", s},
+      // each relative one from the start folder, not from the folder of the one before
+      {"relative ones in two folders",
+       {std::string("pics") + kSeparator + "x.bin", "y.bmp"},
+       s + "pics" + kSeparator + "x.bin",
+       s + "y.bmp",
+       s},
+      {"relative ones, the other way round",
+       {"y.bmp", std::string("pics") + kSeparator + "x.bin"},
+       s + "pics" + kSeparator + "x.bin",
+       s + "y.bmp",
+       s + "pics" + kSeparator},
       {"both", {"/a/x.bin", "/b/y.bmp"}, root + "/a/x.bin", root + "/b/y.bmp", root + "/b/"},
       {"two of a kind: the last wins", {"/a/x.bin", "/c/z.Bin"}, root + "/c/z.Bin", "", root + "/c/"},
       {"an unknown extension", {"/a/notes.txt", "/a/bin"}, "", "", unmoved},
