@@ -5,9 +5,8 @@
 
 namespace tarvo {
 
-// `count` bytes of `value`'s 32-bit two's-complement pattern, least
-// significant first; bytes past the fourth are 0. Every header field uses
-// count 4.
-std::string IntToBytes(std::int32_t value, std::uint8_t count);
+// The four bytes of `value`'s 32-bit two's-complement pattern, least
+// significant first, as every field of the BMP header holds a number.
+std::string IntToBytes(std::int32_t value);
 
 }  // namespace tarvo

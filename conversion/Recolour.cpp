@@ -97,11 +97,9 @@ constexpr Loops kAvx2Loops = kBaselineLoops;
 bool HasAvx2() { return false; }
 #endif
 
-bool baselineOnly = false;
-
-const Loops& ChosenLoops() {
+const Loops& LoopsFor(RecolourLoops loops) {
   static const bool avx2 = HasAvx2();
-  return avx2 && !baselineOnly ? kAvx2Loops : kBaselineLoops;
+  return avx2 && loops == RecolourLoops::kWidest ? kAvx2Loops : kBaselineLoops;
 }
 
 // The search for the first match looks at this many pixels at a time (one
@@ -111,10 +109,8 @@ constexpr std::size_t kPixelsPerRun = 64;
 
 }  // namespace
 
-void UseBaselineRecolourLoops(bool baseline) { baselineOnly = baseline; }
-
-Recolour::Recolour(std::string_view findText, std::string_view replacementText)
-    : findText_(findText), replacementText_(replacementText) {}
+Recolour::Recolour(std::string_view findText, std::string_view replacementText, RecolourLoops loops)
+    : findText_(findText), replacementText_(replacementText), loops_(loops) {}
 
 void Recolour::DecodeFind() {
   const std::string find = HexToBytes(findText_);
@@ -139,7 +135,7 @@ void Recolour::Apply(char* pixels, std::size_t size) {
   if (state_ == State::kFindUndecoded) DecodeFind();
   if (state_ == State::kMatchesNothing) return;
 
-  const Loops& loops = ChosenLoops();
+  const Loops& loops = LoopsFor(loops_);
   std::size_t first = 0;
   if (state_ == State::kSeekingFirstMatch) {
     // Nothing changes before the first match, where the replacement is

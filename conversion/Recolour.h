@@ -12,10 +12,14 @@ namespace tarvo {
 // the first pixel, the replacement at the first match, so a bad text is
 // reported only when it matters. A find colour of other than three bytes
 // matches nothing; a replacement of fewer than three is refused.
+// The loops that touch every pixel: the widest this processor runs (AVX2
+// where it has it), or those every x86-64 processor runs.
+enum class RecolourLoops { kWidest, kBaseline };
+
 class Recolour {
  public:
   // The texts must outlive the object.
-  Recolour(std::string_view findText, std::string_view replacementText);
+  Recolour(std::string_view findText, std::string_view replacementText, RecolourLoops loops = RecolourLoops::kWidest);
 
   // `pixels` holds `size` bytes; a partial pixel at the end is left alone.
   void Apply(char* pixels, std::size_t size);
@@ -35,10 +39,7 @@ class Recolour {
   State state_ = State::kFindUndecoded;
   std::uint32_t key_ = 0;          // find colour in a pixel's three low bytes
   std::uint32_t replacement_ = 0;  // replacement in the same three bytes
+  RecolourLoops loops_;
 };
-
-// For tests: recolour with the loops every x86-64 processor runs, as on one
-// without AVX2 (which the loops use where the processor has it).
-void UseBaselineRecolourLoops(bool baseline);
 
 }  // namespace tarvo

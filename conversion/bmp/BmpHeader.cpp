@@ -4,13 +4,9 @@
 namespace tarvo {
 namespace {
 
-constexpr std::uint8_t kFieldBytes = 4;
+std::string Field(std::uint32_t value) { return IntToBytes(static_cast<std::int32_t>(value)); }
 
-std::string Field(std::uint32_t value) {
-  return IntToBytes(static_cast<std::int32_t>(value), kFieldBytes);
-}
-
-std::string Field(std::int32_t value) { return IntToBytes(value, kFieldBytes); }
+std::string Field(std::int32_t value) { return IntToBytes(value); }
 
 }  // namespace
 

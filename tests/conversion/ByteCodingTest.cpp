@@ -25,14 +25,7 @@ TEST(IntToBytesTest, FourBytesLeastSignificantFirst) {
       {INT32_MAX, Bytes({0xFF, 0xFF, 0xFF, 0x7F})},
       {0x12345678, Bytes({0x78, 0x56, 0x34, 0x12})},
   };
-  for (const Row& row : rows) EXPECT_EQ(IntToBytes(row.value, 4), row.bytes) << row.value;
-}
-
-TEST(IntToBytesTest, OtherCountsTakeTheLowBytesAndPadWithZeros) {
-  EXPECT_EQ(IntToBytes(0x1234, 0), "");
-  EXPECT_EQ(IntToBytes(0x1234, 1), Bytes({0x34}));
-  EXPECT_EQ(IntToBytes(0x123456, 2), Bytes({0x56, 0x34}));
-  EXPECT_EQ(IntToBytes(-1, 6), Bytes({0xFF, 0xFF, 0xFF, 0xFF, 0, 0}));
+  for (const Row& row : rows) EXPECT_EQ(IntToBytes(row.value), row.bytes) << row.value;
 }
 
 TEST(HexToBytesTest, DecodesPairsInOrder) {

@@ -17,7 +17,7 @@
 #include "TestFiles.h"
 #include "files/WidePath.h"
 #include "texts/WideText.h"
-#include "WindowsTesting.h"
+#include "HeldFiles.h"
 
 namespace tarvo {
 namespace {

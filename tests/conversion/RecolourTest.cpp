@@ -26,7 +26,7 @@ std::string Model(std::string bytes, const std::string& find, const std::string&
 // boundary, between guard bytes that look like matching pixels, and fails
 // the test if a guard byte changed.
 std::string Recoloured(const std::string& bytes, std::size_t misalign, const std::string& findText,
-                       const std::string& replacementText) {
+                       const std::string& replacementText, RecolourLoops loops) {
   constexpr std::size_t kGuard = 64, kRoom = 4096;
   alignas(16) char buffer[kGuard + kRoom + kGuard];
   if (bytes.size() > kRoom) throw std::length_error("a test picture larger than the buffer");
@@ -34,7 +34,7 @@ std::string Recoloured(const std::string& bytes, std::size_t misalign, const std
   while (guard.size() < kGuard) guard += "\xFE\xFE\xFE\xFE\x01\x80\xFE\x00"s;
   const std::string around = guard.substr(0, kGuard - misalign) + bytes + guard;
   around.copy(buffer, around.size());
-  Recolour(findText, replacementText).Apply(buffer + kGuard - misalign, bytes.size());
+  Recolour(findText, replacementText, loops).Apply(buffer + kGuard - misalign, bytes.size());
   const std::string after(buffer, around.size());
   EXPECT_EQ(after.substr(0, kGuard - misalign), around.substr(0, kGuard - misalign)) << "guard in front";
   EXPECT_EQ(after.substr(kGuard - misalign + bytes.size()), guard) << "guard behind";
@@ -72,14 +72,12 @@ std::string Matching(const std::string& find, std::mt19937& random) { return fin
 
 // The loops every processor runs, and the wider ones where this one has
 // them (AVX2): both must give the model's pixels.
-class RecolourLoopsTest : public ::testing::TestWithParam<bool> {
- protected:
-  void SetUp() override { UseBaselineRecolourLoops(GetParam()); }
-  void TearDown() override { UseBaselineRecolourLoops(false); }
-};
+class RecolourLoopsTest : public ::testing::TestWithParam<RecolourLoops> {};
 
-INSTANTIATE_TEST_SUITE_P(Loops, RecolourLoopsTest, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Baseline" : "Best"; });
+INSTANTIATE_TEST_SUITE_P(Loops, RecolourLoopsTest, ::testing::Values(RecolourLoops::kWidest, RecolourLoops::kBaseline),
+                         [](const ::testing::TestParamInfo<RecolourLoops>& info) {
+                           return info.param == RecolourLoops::kBaseline ? "Baseline" : "Best";
+                         });
 
 TEST_P(RecolourLoopsTest, AMatchAnywhereIsReplacedAndNothingElse) {
   // Pixel counts past two search runs (64 pixels) and many vector widths;
@@ -97,7 +95,7 @@ TEST_P(RecolourLoopsTest, AMatchAnywhereIsReplacedAndNothingElse) {
         for (std::size_t i = 0; i < count; ++i) oneMiss += Matching(colours.find, random);
         oneMiss.replace(at * 4, 4, NearMisses(colours.find, 1, random));
         for (const std::string& pixels : {oneMatch + partial, oneMiss + partial}) {
-          ASSERT_EQ(Recoloured(pixels, misalign, colours.findText, colours.replacementText),
+          ASSERT_EQ(Recoloured(pixels, misalign, colours.findText, colours.replacementText, GetParam()),
                     Model(pixels, colours.find, colours.replacement))
               << colours.findText << ", " << count << " pixels, at " << at << ", misaligned by " << misalign;
         }
@@ -118,7 +116,7 @@ TEST_P(RecolourLoopsTest, ScatteredMatchesInLargerPicturesAtEveryAlignment) {
                                                                     : NearMisses(colours.find, 1, random);
         }
         pixels += colours.find.substr(0, misalign % 4);
-        EXPECT_EQ(Recoloured(pixels, misalign, colours.findText, colours.replacementText),
+        EXPECT_EQ(Recoloured(pixels, misalign, colours.findText, colours.replacementText, GetParam()),
                   Model(pixels, colours.find, colours.replacement))
             << colours.findText << ", " << percent << " %, misaligned by " << misalign;
       }

@@ -1,4 +1,4 @@
-#include "WindowsTesting.h"
+#include "HeldFiles.h"
 
 #include <sddl.h>
 
