@@ -1,20 +1,173 @@
 #include "guess/SizeJudge.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace tarvo {
 namespace {
 
-double Depth(const WidthEvidence& width) {
-  std::vector<double> around;
-  for (std::size_t k = 1; k < kLagCount; ++k) {
-    if (width.difference[k] >= 0) around.push_back(width.difference[k]);
+// The limits below were set on a corpus of real pictures (icons, document
+// pictures, screenshots, photos, drawn UI screens, game sprites), whole and
+// cut to firmware sizes: tests/fixtures/size-corpus. A wrong size costs the
+// user a sheared picture, an "unsure" only a typed size, so each limit errs
+// towards unsure.
+
+// A width's dip counts where it stands this far out of the run-to-run noise
+// (a t statistic) ...
+constexpr double kDipScore = 3.0;
+// ... and the difference there is at most this share of its neighbours'.
+constexpr double kShallowest = 0.95;
+// Narrower widths have no neighbours 8 either side to be judged against
+// (and lags of a few pixels are horizontal neighbours, alike in any picture).
+constexpr std::uint64_t kNarrowest = 9;
+// A related width (a multiple or a fraction) whose dip is at least this share
+// of the best one's makes the two alike: panels, frames, stripes.
+constexpr double kTie = 0.95;
+// A fraction of the best width that dips at all (this significantly, and at
+// least this share of the best's depth) means its rows repeat in panels
+// (or that the fraction is the width and the rows ripple).
+constexpr double kFractionScore = 3.0;
+constexpr double kFractionDepth = 0.1;
+constexpr double kFractionShare = 0.4;
+// Pixels copied exactly at the best width (edges and all), or a dip this
+// deep, with a multiple that dips too: frames or tiles of that width side
+// by side, so the picture may be any multiple of it.
+constexpr double kExactCopies = 0.8;
+constexpr double kExactDepth = 0.9;
+// The multiples of the true width dip less and less deeply. One of the first
+// few that dips clearly deeper than a smaller one (by this share) is a
+// second structure: frames in a strip or a sheet.
+constexpr std::uint64_t kFewestMultiple = 16;
+constexpr double kDeeperMultiple = 0.9;
+// An unrelated width that dips this nearly as deeply as the best is a rival.
+constexpr double kRival = 0.8;
+// Candidates named when unsure.
+constexpr std::size_t kCandidatesNamed = 4;
+
+bool Related(std::uint64_t a, std::uint64_t b) { return a % b == 0 || b % a == 0; }
+
+// One width's judged evidence.
+struct Width {
+  std::uint64_t width = 0;
+  double ratio = 1;    // its difference over its neighbours' (1: no dip)
+  double score = 0;    // how far the dip stands out of the noise
+  double edgeCopies = 0;
+  double depth() const { return 1 - ratio; }
+};
+
+// The width's difference over the mean of its neighbours either side, taken
+// in pairs (width - d, width + d), so that a smooth rise of the difference
+// with the lag makes no dip. Widths without all four pairs are left out.
+bool Judge(const WidthEvidence& evidence, Width& width) {
+  if (evidence.width < kNarrowest || evidence.difference[0] < 0) return false;
+  double around = 0;
+  for (std::size_t k = 1; k + 1 < kLagCount; k += 2) {
+    if (evidence.difference[k] < 0 || evidence.difference[k + 1] < 0) return false;
+    around += (evidence.difference[k] + evidence.difference[k + 1]) / 2;
   }
-  if (around.empty() || width.difference[0] < 0) return 1;
-  std::sort(around.begin(), around.end());
-  const double middle = around[around.size() / 2];
-  return middle > 0 ? width.difference[0] / middle : 1;
+  around /= (kLagCount - 1) / 2;
+  width.width = evidence.width;
+  width.ratio = around > 0 ? evidence.difference[0] / around : 1;
+  width.score = evidence.dipScore;
+  width.edgeCopies = evidence.edgeCopies;
+  return true;
 }
+
+class Judgement {
+ public:
+  Judgement(const PictureEvidence& evidence) : pixels_(evidence.pixelCount) {
+    for (const WidthEvidence& each : evidence.widths) {
+      Width width;
+      if (Judge(each, width)) widths_.push_back(width);
+    }
+  }
+
+  SizeGuess Decide() const {
+    const Width* best = nullptr;
+    for (const Width& width : widths_) {
+      if (Dips(width) && (!best || width.ratio < best->ratio)) best = &width;
+    }
+    if (!best) return Unsure(SizeGuess::Doubt::kTooLittleEvidence, ShallowBest());
+
+    std::vector<const Width*> family, ties, fractions, multiples;
+    for (const Width& width : widths_) {
+      if (&width == best || !Related(width.width, best->width)) continue;
+      if (width.width % best->width == 0) multiples.push_back(&width);
+      if (width.score < kFractionScore) continue;
+      if (width.depth() >= kTie * best->depth()) ties.push_back(&width);
+      if (best->width % width.width == 0 &&
+          width.depth() >= std::max(kFractionDepth, kFractionShare * best->depth())) {
+        fractions.push_back(&width);
+      }
+    }
+    if (!ties.empty()) return Unsure(SizeGuess::Doubt::kRepeatingPattern, With(best, ties));
+    if (!fractions.empty()) return Unsure(SizeGuess::Doubt::kRepeatingPattern, With(best, fractions));
+
+    const Width* dippingMultiple = nullptr;
+    for (const Width* multiple : multiples) {
+      if (Dips(*multiple) && (!dippingMultiple || multiple->ratio < dippingMultiple->ratio)) dippingMultiple = multiple;
+    }
+    if (dippingMultiple && (best->edgeCopies >= kExactCopies || best->depth() >= kExactDepth)) {
+      return Unsure(SizeGuess::Doubt::kRepeatingPattern, With(best, {dippingMultiple}));
+    }
+    double shallowest = best->ratio;
+    for (const Width* multiple : multiples) {
+      if (multiple->width / best->width > kFewestMultiple) break;
+      if (Dips(*multiple) && multiple->ratio < shallowest * kDeeperMultiple) {
+        return Unsure(SizeGuess::Doubt::kRepeatingPattern, With(best, {multiple}));
+      }
+      shallowest = std::max(shallowest, multiple->ratio);
+    }
+
+    std::vector<const Width*> rivals;
+    for (const Width& width : widths_) {
+      if (Dips(width) && !Related(width.width, best->width) && width.depth() >= kRival * best->depth()) {
+        rivals.push_back(&width);
+      }
+    }
+    if (!rivals.empty()) return Unsure(SizeGuess::Doubt::kRivalWidth, With(best, rivals));
+
+    SizeGuess guess;
+    guess.doubt = SizeGuess::Doubt::kNone;
+    guess.size = SizeOf(*best);
+    return guess;
+  }
+
+ private:
+  static bool Dips(const Width& width) { return width.score >= kDipScore && width.ratio <= kShallowest; }
+
+  SizeGuess::Size SizeOf(const Width& width) const { return {width.width, pixels_ / width.width}; }
+
+  // `first`, then the others from the deepest dip on.
+  static std::vector<const Width*> With(const Width* first, std::vector<const Width*> others) {
+    std::stable_sort(others.begin(), others.end(), [](const Width* a, const Width* b) { return a->ratio < b->ratio; });
+    others.insert(others.begin(), first);
+    return others;
+  }
+
+  // Where nothing dips clearly: the widths that dip at all, deepest first.
+  std::vector<const Width*> ShallowBest() const {
+    std::vector<const Width*> dipping;
+    for (const Width& width : widths_) {
+      if (width.ratio < 1 && width.score > 0) dipping.push_back(&width);
+    }
+    std::stable_sort(dipping.begin(), dipping.end(), [](const Width* a, const Width* b) { return a->ratio < b->ratio; });
+    return dipping;
+  }
+
+  SizeGuess Unsure(SizeGuess::Doubt doubt, const std::vector<const Width*>& candidates) const {
+    SizeGuess guess;
+    guess.doubt = doubt;
+    for (const Width* width : candidates) {
+      if (guess.candidates.size() == kCandidatesNamed) break;
+      guess.candidates.push_back(SizeOf(*width));
+    }
+    return guess;
+  }
+
+  std::uint64_t pixels_;
+  std::vector<Width> widths_;
+};
 
 }  // namespace
 
@@ -28,18 +181,7 @@ SizeGuess JudgeSize(const PictureEvidence& evidence) {
     guess.doubt = SizeGuess::Doubt::kOneColour;
     return guess;
   }
-  const WidthEvidence* best = nullptr;
-  for (const WidthEvidence& width : evidence.widths) {
-    if (width.dipScore < 4) continue;
-    if (!best || Depth(width) < Depth(*best)) best = &width;
-  }
-  if (!best || Depth(*best) > 0.7) {
-    guess.doubt = SizeGuess::Doubt::kTooLittleEvidence;
-    return guess;
-  }
-  guess.doubt = SizeGuess::Doubt::kNone;
-  guess.size = {best->width, evidence.pixelCount / best->width};
-  return guess;
+  return Judgement(evidence).Decide();
 }
 
 SizeGuess GuessSizeOfPixels(PixelSource& source) { return JudgeSize(MeasureEvidence(source)); }
