@@ -39,6 +39,12 @@ constexpr double kExactDepth = 0.9;
 // second structure: frames in a strip or a sheet.
 constexpr std::uint64_t kFewestMultiple = 16;
 constexpr double kDeeperMultiple = 0.9;
+// Sprites and button states are laid out as strips of frames side by side,
+// whose frames are about square and small: where the best width could be
+// such a frame, and a multiple of it that dips too the strip, either may be
+// meant.
+constexpr std::uint64_t kLargestFrame = 256;
+constexpr double kSquarest = 2.0 / 3.0;
 // An unrelated width that dips this nearly as deeply as the best is a rival.
 constexpr double kRival = 0.8;
 // Candidates named when unsure.
@@ -117,6 +123,16 @@ class Judgement {
         return Unsure(SizeGuess::Doubt::kRepeatingPattern, With(best, {multiple}));
       }
       shallowest = std::max(shallowest, multiple->ratio);
+    }
+
+    for (const Width* multiple : multiples) {
+      if (multiple->width / best->width > kFewestMultiple) break;
+      if (!Dips(*multiple) || best->width > kLargestFrame) continue;
+      const double frameShape =
+          static_cast<double>(best->width) / static_cast<double>(pixels_ / multiple->width);
+      if (frameShape >= kSquarest && frameShape <= 1 / kSquarest) {
+        return Unsure(SizeGuess::Doubt::kRepeatingPattern, With(best, {multiple}));
+      }
     }
 
     std::vector<const Width*> rivals;
