@@ -6,12 +6,16 @@
 #include <optional>
 #include <ostream>
 #include <set>
+#include <string>
+#include <utility>
 #include <string_view>
 
 #include "InfoCommand.h"
 #include "tarvo/AddHeader.h"
 #include "tarvo/RemoveHeader.h"
+#include "tarvo/SizeGuess.h"
 #include "texts/FailureText.h"
+#include "texts/SizeGuessText.h"
 #include "texts/StatusText.h"
 
 #ifndef TARVO_VERSION
@@ -25,7 +29,8 @@ namespace {
 // the manual page (packaging/debian): "Usage:" and "or:" lines, sections
 // ending in a colon, items indented with their text in one column.
 #define TARVO_SYNOPSIS                                                                          \
-  "Usage: tarvo-bmp-cli add-header [--width TEXT] [--height TEXT] [--output-dir DIR] FILE...\n" \
+  "Usage: tarvo-bmp-cli add-header [--width TEXT] [--height TEXT] [--size auto|WxH] [--output-dir DIR]\n" \
+  "                                FILE...\n"                                                     \
   "  or:  tarvo-bmp-cli remove-header [--recolour] [--find TEXT] [--replace TEXT] [--fourth-byte HEX]\n" \
   "                                   [--output-dir DIR] FILE...\n"                            \
   "  or:  tarvo-bmp-cli info FILE...\n"                                                         \
@@ -65,6 +70,12 @@ constexpr std::string_view kUsage =
     "  --width TEXT, --height TEXT\n"
     "                      add-header: the picture's size in pixels (default 293\n"
     "                      and 60)\n"
+    "  --size WxH          add-header: the same as --width W --height H\n"
+    "  --size auto         add-header: guess each FILE's size from its pixels; a\n"
+    "                      FILE whose size the pixels do not make sure of (one\n"
+    "                      colour, a repeating pattern, frames side by side) is\n"
+    "                      left alone with the reason and the likely sizes: give\n"
+    "                      it the size the resource editor shows with --size WxH\n"
     "  --recolour          remove-header: replace every pixel of the --find colour\n"
     "                      by the --replace colour\n"
     "  --find TEXT         the colour to replace (default FEFEFE): hex pairs in\n"
@@ -87,7 +98,7 @@ struct CommandOptions {
 
 const std::map<std::string, CommandOptions, std::less<>>& Commands() {
   static const std::map<std::string, CommandOptions, std::less<>> commands = {
-      {"add-header", {{{"width", true}, {"height", true}, {"output-dir", true}}}},
+      {"add-header", {{{"width", true}, {"height", true}, {"size", true}, {"output-dir", true}}}},
       {"remove-header",
        {{{"recolour", false}, {"find", true}, {"replace", true}, {"fourth-byte", true}, {"output-dir", true}}}},
       {"info", {}},
@@ -111,6 +122,17 @@ std::string ValueOr(const Invocation& call, std::string_view name, std::string_v
   const auto found = call.values.find(name);
   return found == call.values.end() ? std::string(fallback) : found->second;
 }
+
+// --size WxH as the width and height texts, split at the first x after the
+// first character (a width may be written x1A); none for "auto" or a text
+// without such an x.
+std::optional<std::pair<std::string, std::string>> SizeTexts(std::string_view size) {
+  const std::size_t x = size.find_first_of("xX", 1);
+  if (x == std::string_view::npos || x + 1 == size.size()) return std::nullopt;
+  return std::pair<std::string, std::string>(size.substr(0, x), size.substr(x + 1));
+}
+
+constexpr std::string_view kGuessSize = "auto";
 
 // The --fourth-byte value: two hexadecimal digits.
 std::optional<std::uint8_t> FourthByte(const Invocation& call) {
@@ -164,6 +186,14 @@ Invocation Parse(const std::vector<std::string>& args) {
     }
   }
   if (call.files.empty()) throw UsageError{"no FILE given"};
+  if (const auto size = call.values.find("size"); size != call.values.end()) {
+    if (call.values.contains("width") || call.values.contains("height")) {
+      throw UsageError{"option '--size' takes the place of '--width' and '--height'"};
+    }
+    if (size->second != kGuessSize && !SizeTexts(size->second)) {
+      throw UsageError{"option '--size' takes auto or WIDTHxHEIGHT, such as 800x480"};
+    }
+  }
   if (call.values.contains("fourth-byte") && !FourthByte(call)) {
     throw UsageError{"option '--fourth-byte' takes two hexadecimal digits, such as FF"};
   }
@@ -174,10 +204,23 @@ Invocation Parse(const std::vector<std::string>& args) {
 bool ConvertOne(const Invocation& call, const std::string& file, std::ostream& out,
                 std::ostream& err) {
   const std::string folder = ValueOr(call, "output-dir", "");
+  const std::string size = ValueOr(call, "size", "");
   Outcome outcome;
+  std::optional<SizeGuess::Size> guessed;
   try {
-    if (call.command == "add-header") {
-      outcome = AddHeader({file, ValueOr(call, "width", "293"), ValueOr(call, "height", "60")}, folder);
+    if (call.command == "add-header" && size == kGuessSize) {
+      const SizeGuess guess = GuessSize(file);
+      if (!guess.sure()) {
+        err << file << ": " << ErrorBoxText(UnsureSizeMessage(guess)) << std::endl;
+        return false;
+      }
+      guessed = guess.size;
+      outcome = AddHeader({file, std::to_string(guess.size.width), std::to_string(guess.size.height)}, folder);
+    } else if (call.command == "add-header") {
+      const auto texts = SizeTexts(size);
+      outcome = AddHeader({file, texts ? texts->first : ValueOr(call, "width", "293"),
+                           texts ? texts->second : ValueOr(call, "height", "60")},
+                          folder);
     } else {
       outcome = RemoveHeader({file, call.flags.contains("recolour"), ValueOr(call, "find", "FEFEFE"),
                               ValueOr(call, "replace", "FF00FF"), FourthByte(call)},
@@ -188,7 +231,10 @@ bool ConvertOne(const Invocation& call, const std::string& file, std::ostream& o
     return false;
   }
   const bool converted = outcome != Outcome::kSizeMismatch;
-  (converted ? out : err) << file << ": " << StatusText(outcome) << std::endl;
+  (converted ? out : err) << file << ": "
+                          << (converted && guessed ? GuessedStatusText(StatusText(outcome), *guessed)
+                                                   : std::string(StatusText(outcome)))
+                          << std::endl;
   return converted;
 }
 

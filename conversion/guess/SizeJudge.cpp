@@ -88,6 +88,37 @@ class Judgement {
     }
   }
 
+  // The multiple of `frame` whose reading makes it a strip of about square
+  // frames side by side (the squarest, if several dip): the size a strip of
+  // those frames has.
+  const Width* StripOf(const Width& frame) const {
+    if (frame.width > kLargestFrame) return nullptr;
+    const Width* strip = nullptr;
+    double squarest = 0;
+    for (const Width& width : widths_) {
+      if (&width == &frame || width.width % frame.width != 0 || !Dips(width)) continue;
+      if (width.width / frame.width > kFewestMultiple) break;
+      const double shape = static_cast<double>(frame.width) / static_cast<double>(pixels_ / width.width);
+      const double squareness = std::min(shape, 1 / shape);
+      if (squareness >= kSquarest && squareness > squarest) {
+        strip = &width;
+        squarest = squareness;
+      }
+    }
+    return strip;
+  }
+
+  // Repeating: `best` and the related widths that fit alike, with the strip
+  // its frames would make named second, so that both readings are offered.
+  SizeGuess Repeating(const Width* best, std::vector<const Width*> alike) const {
+    std::vector<const Width*> named = With(best, std::move(alike));
+    if (const Width* strip = StripOf(*best)) {
+      named.erase(std::remove(named.begin(), named.end(), strip), named.end());
+      named.insert(named.begin() + 1, strip);
+    }
+    return Unsure(SizeGuess::Doubt::kRepeatingPattern, named);
+  }
+
   SizeGuess Decide() const {
     const Width* best = nullptr;
     for (const Width& width : widths_) {
@@ -106,34 +137,26 @@ class Judgement {
         fractions.push_back(&width);
       }
     }
-    if (!ties.empty()) return Unsure(SizeGuess::Doubt::kRepeatingPattern, With(best, ties));
-    if (!fractions.empty()) return Unsure(SizeGuess::Doubt::kRepeatingPattern, With(best, fractions));
+    if (!ties.empty()) return Repeating(best, ties);
+    if (!fractions.empty()) return Repeating(best, fractions);
 
     const Width* dippingMultiple = nullptr;
     for (const Width* multiple : multiples) {
       if (Dips(*multiple) && (!dippingMultiple || multiple->ratio < dippingMultiple->ratio)) dippingMultiple = multiple;
     }
     if (dippingMultiple && (best->edgeCopies >= kExactCopies || best->depth() >= kExactDepth)) {
-      return Unsure(SizeGuess::Doubt::kRepeatingPattern, With(best, {dippingMultiple}));
+      return Repeating(best, {dippingMultiple});
     }
     double shallowest = best->ratio;
     for (const Width* multiple : multiples) {
       if (multiple->width / best->width > kFewestMultiple) break;
       if (Dips(*multiple) && multiple->ratio < shallowest * kDeeperMultiple) {
-        return Unsure(SizeGuess::Doubt::kRepeatingPattern, With(best, {multiple}));
+        return Repeating(best, {multiple});
       }
       shallowest = std::max(shallowest, multiple->ratio);
     }
 
-    for (const Width* multiple : multiples) {
-      if (multiple->width / best->width > kFewestMultiple) break;
-      if (!Dips(*multiple) || best->width > kLargestFrame) continue;
-      const double frameShape =
-          static_cast<double>(best->width) / static_cast<double>(pixels_ / multiple->width);
-      if (frameShape >= kSquarest && frameShape <= 1 / kSquarest) {
-        return Unsure(SizeGuess::Doubt::kRepeatingPattern, With(best, {multiple}));
-      }
-    }
+    if (StripOf(*best)) return Repeating(best, {});
 
     std::vector<const Width*> rivals;
     for (const Width& width : widths_) {
