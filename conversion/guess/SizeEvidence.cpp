@@ -17,7 +17,7 @@ constexpr std::size_t kPixelBytes = kGuessBytesPerPixel;
 // noise. Small pictures get shorter runs, so there are always some dozens
 // of runs to judge how steady a dip is.
 constexpr std::uint64_t kLongestRun = 256;
-constexpr std::uint64_t kMostRuns = 256;
+constexpr std::uint64_t kMostRuns = 128;
 constexpr std::uint64_t kRunsWanted = 64;
 
 // The lags around a width reach this far either side of it.
@@ -59,6 +59,11 @@ std::vector<Run> ChooseRuns(std::uint64_t pixels) {
   return runs;
 }
 
+// No picture is taken to be more than this many times as wide as it is tall,
+// or as tall as it is wide: a strip of 42 bricks is 42 times, and the lags of
+// the absurd shapes of a large picture would cost as much as all the others.
+constexpr std::uint64_t kMostElongated = 256;
+
 std::vector<std::uint64_t> CandidateWidths(std::uint64_t pixels) {
   std::vector<std::uint64_t> small, large;
   for (std::uint64_t divisor = 1; divisor <= pixels / divisor; ++divisor) {
@@ -69,7 +74,10 @@ std::vector<std::uint64_t> CandidateWidths(std::uint64_t pixels) {
   small.insert(small.end(), large.rbegin(), large.rend());
   std::vector<std::uint64_t> widths;
   for (const std::uint64_t width : small) {
-    if (width >= 2 && pixels / width >= 2) widths.push_back(width);
+    const std::uint64_t height = pixels / width;
+    if (width >= 2 && height >= 2 && width <= height * kMostElongated && height <= width * kMostElongated) {
+      widths.push_back(width);
+    }
   }
   return widths;
 }

@@ -45,7 +45,8 @@ struct PictureEvidence {
   std::uint64_t pixelCount = 0;
   std::uint64_t pixelsLookedAt = 0;  // in the runs: every pixel of a small picture
   bool oneColour = true;             // every pixel read had the same four bytes
-  std::vector<WidthEvidence> widths; // every width of 2 to pixelCount / 2 that divides it, ascending
+  std::vector<WidthEvidence> widths; // every width that divides it with 2 rows or more, at most 256
+                                     // times as wide as tall or as tall as wide; ascending
 };
 
 // Measures every candidate width of the picture in `source`. A small
