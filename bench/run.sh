@@ -37,7 +37,7 @@ bash scripts/install-deps.sh "${packages[@]}"
 
 # The build users get from scripts/run.sh: the project's default build type.
 cmake -S . -B build-bench -DTARVO_BUILD_WINDOW=OFF -DTARVO_BUILD_TESTS=OFF -DTARVO_BUILD_BENCH=ON >/dev/null
-cmake --build build-bench -j"$(nproc)" --target tarvo-bmp-cli recolour_speed make_picture >/dev/null
+cmake --build build-bench -j"$(nproc)" --target tarvo-bmp-cli recolour_speed make_picture size_guess_speed >/dev/null
 cli=$repo/build-bench/cli/tarvo-bmp-cli
 tools=$repo/build-bench/bench
 
@@ -72,13 +72,14 @@ if [ ! -f scattered.bmp ] || [ "$(stat -c %s scattered.bmp)" -ne $((size + 56)) 
     mv scattered.bmp ..)
   rm scattered.bin
 fi
+"$tools/size_guess_speed" $width $height screen.bin 1 >/dev/null
 [ -f editors.bmp ] || "$tools/make_picture" editors-bmp $width $height big.bin editors.bmp
 [ -f paint.bmp ] || "$tools/make_picture" paint-bmp $width $height big.bin paint.bmp
 # Written afresh for every run of the script, as a user's picture is just
 # before it is converted: how a file came into the page cache matters (read
 # back after an eviction, it is held in smaller pieces and copies out up to
 # twice as slowly), and it must be the same for every command.
-for file in big.bin scattered.bmp editors.bmp paint.bmp; do
+for file in big.bin scattered.bmp editors.bmp paint.bmp screen.bin; do
   dd if=$file of=$file.new bs=1M status=none
   mv $file.new $file
 done
@@ -112,6 +113,10 @@ big_commands=(
   # file system charges for that (ext4 writes the replaced file back at once).
   "cp, the 24-bit picture over an earlier file|cp ../paint.bmp ../replaced/paint.bmp"
   "remove header, 24 bits with the export|$cli remove-header --output-dir ../exports ../paint.bmp"
+  # The guess on a picture it is sure of (size_guess_speed draws it), then
+  # the same conversion with the size given.
+  "add header --size auto, screen|$cli add-header --size auto ../screen.bin"
+  "add header --size WxH, screen|$cli add-header --size ${width}x$height ../screen.bin"
 )
 small_commands=(
   "cp|cp ../small.bin copy.bin"
@@ -140,7 +145,7 @@ if [ -n "$tmpfs_root" ]; then
   if [ "$(df --output=fstype "$tmpfs_root" 2>/dev/null | tail -1)" = tmpfs ]; then
     tmpfs=$(mktemp -d "$tmpfs_root/tarvo-bench.XXXXXX")
     trap 'rm -rf "$tmpfs"' EXIT
-    cp big.bin big.bmp scattered.bmp editors.bmp paint.bmp "$tmpfs/"
+    cp big.bin big.bmp scattered.bmp editors.bmp paint.bmp screen.bin "$tmpfs/"
     mkdir "$tmpfs/out" "$tmpfs/exports" "$tmpfs/replaced"
     cp big.bin "$tmpfs/exports/paint.bin"
     cp paint.bmp "$tmpfs/replaced/paint.bmp"
@@ -218,6 +223,9 @@ targets() {
     line+=$(awk -v n="$name" -v v="$value" -v l="$limit" \
       'BEGIN {printf "%s %.2f × cp (≤ %s) %s; ", n, v, l, v <= l ? "met" : "MISSED"}')
   done
+  value=$(ratio "$table" "$(index_of "add header --size auto, screen" "${big_commands[@]}")" \
+    "$(index_of "add header --size WxH, screen" "${big_commands[@]}")")
+  line+=$(awk -v v="$value" 'BEGIN {printf "add header --size auto %.2f × with the size given (≤ 1.2) %s; ", v, v <= 1.2 ? "met" : "MISSED"}')
   line+=$(awk -v v="$rss" 'BEGIN {printf "peak memory %.1f MiB (≤ 8) %s", v / 1024, v <= 8 * 1024 ? "met" : "MISSED"}')
   # cp copies inside the kernel (copy_file_range); a conversion that changes
   # bytes reads and writes them, as dd does.
@@ -252,6 +260,11 @@ targets() {
   [ -z "$tmpfs" ] || targets "$times/tmpfs" "tmpfs" 1.35
   cmp -s big.bin exports/paint.bin && echo "- the 24-bit case gave big.bin back, byte for byte" ||
     echo "- the 24-bit case did NOT give big.bin back"
+  echo
+  echo "The size guess alone (bench/size_guess_speed.cpp; target ≤ 100 ms each):"
+  echo
+  "$tools/size_guess_speed" 1920 1080 "$scratch/screen-1080.bin" "$runs" || true
+  "$tools/size_guess_speed" $width $height screen.bin "$runs" || true
   echo
   echo "Recolouring in memory (bench/recolour_speed.cpp):"
   echo

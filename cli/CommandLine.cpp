@@ -6,15 +6,19 @@
 #include <optional>
 #include <ostream>
 #include <set>
+#include <string>
 #include <string_view>
+#include <utility>
 
 #include "ConversionOptions.h"
 #include "InfoCommand.h"
 #include "tarvo/AddHeader.h"
+#include "tarvo/AddHeaderPlan.h"
 #include "tarvo/FormDefaults.h"
 #include "tarvo/RemoveHeader.h"
 #include "texts/CommandLineText.h"
 #include "texts/FailureText.h"
+#include "texts/SizeGuessText.h"
 #include "texts/StatusText.h"
 
 #ifndef TARVO_VERSION
@@ -31,13 +35,14 @@ struct CommandOptions {
 
 const std::map<std::string, CommandOptions, std::less<>>& Commands() {
   static const std::map<std::string, CommandOptions, std::less<>> commands = {
-      {"add-header", {{{"width", true}, {"height", true}, {"output-dir", true}}}},
+      {"add-header", {{{"width", true}, {"height", true}, {"size", true}, {"output-dir", true}}}},
       {"remove-header",
        {{{"recolour", false}, {"find", true}, {"replace", true}, {"fourth-byte", true}, {"output-dir", true}}}},
       // What each conversion would do, with the options it would run with.
       {"info",
        {{{"width", true},
          {"height", true},
+         {"size", true},
          {"recolour", false},
          {"find", true},
          {"replace", true},
@@ -64,6 +69,17 @@ struct HelpRequested {};
 std::string ValueOr(const Invocation& call, std::string_view name, std::string_view fallback) {
   const auto found = call.values.find(name);
   return found == call.values.end() ? std::string(fallback) : found->second;
+}
+
+constexpr std::string_view kGuessSize = "auto";
+
+// --size WxH as the width and height texts, split at the first x after the
+// first character (a width may be written x1A); none for "auto" or a text
+// without such an x.
+std::optional<std::pair<std::string, std::string>> SizeTexts(std::string_view size) {
+  const std::size_t x = size.find_first_of("xX", 1);
+  if (x == std::string_view::npos || x + 1 == size.size()) return std::nullopt;
+  return std::pair<std::string, std::string>(size.substr(0, x), size.substr(x + 1));
 }
 
 // The --fourth-byte value: two hexadecimal digits.
@@ -118,6 +134,14 @@ Invocation Parse(const std::vector<std::string>& args) {
     }
   }
   if (call.files.empty()) throw UsageError{UsageProblem::kNoFile};
+  if (const auto size = call.values.find("size"); size != call.values.end()) {
+    if (call.values.contains("width") || call.values.contains("height")) {
+      throw UsageError{UsageProblem::kSizeBesideWidthOrHeight};
+    }
+    if (size->second != kGuessSize && !SizeTexts(size->second)) {
+      throw UsageError{UsageProblem::kSizeNotAutoOrWidthByHeight};
+    }
+  }
   if (call.values.contains("fourth-byte") && !FourthByte(call)) {
     throw UsageError{UsageProblem::kFourthByteNotTwoHexDigits};
   }
@@ -126,8 +150,11 @@ Invocation Parse(const std::vector<std::string>& args) {
 
 // The options as the conversions take them, the window's presets where none is given.
 ConversionOptions OptionsOf(const Invocation& call) {
-  return {ValueOr(call, "width", kDefaultWidth),
-          ValueOr(call, "height", kDefaultHeight),
+  const std::string size = ValueOr(call, "size", "");
+  const auto sizeTexts = SizeTexts(size);
+  return {sizeTexts ? sizeTexts->first : ValueOr(call, "width", kDefaultWidth),
+          sizeTexts ? sizeTexts->second : ValueOr(call, "height", kDefaultHeight),
+          size == kGuessSize,
           call.flags.contains("recolour"),
           ValueOr(call, "find", kDefaultFindColour),
           ValueOr(call, "replace", kDefaultReplacementColour),
@@ -139,15 +166,19 @@ ConversionOptions OptionsOf(const Invocation& call) {
 bool ConvertOne(const Invocation& call, const ConversionOptions& options, const std::string& file, std::ostream& out,
                 std::ostream& err) {
   Outcome outcome;
+  AddHeaderPlan plan;
   try {
-    outcome = call.command == "add-header" ? AddHeader(options.ForAddHeader(file), options.outputFolder)
+    outcome = call.command == "add-header" ? AddHeader(options.ForAddHeader(file), options.outputFolder, &plan)
                                            : RemoveHeader(options.ForRemoveHeader(file), options.outputFolder);
   } catch (...) {
     err << file << ": " << CurrentExceptionText(Audience::kCommandLine) << std::endl;
     return false;
   }
   const bool converted = outcome != Outcome::kSizeMismatch;
-  (converted ? out : err) << file << ": " << StatusText(outcome) << std::endl;
+  (converted ? out : err) << file << ": "
+                          << (converted && plan.guess ? GuessedStatusText(StatusText(outcome), plan.guess->size)
+                                                      : std::string(StatusText(outcome)))
+                          << std::endl;
   return converted;
 }
 

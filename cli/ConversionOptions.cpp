@@ -2,7 +2,9 @@
 
 namespace tarvo {
 
-AddHeaderFields ConversionOptions::ForAddHeader(const std::string& file) const { return {file, width, height}; }
+AddHeaderFields ConversionOptions::ForAddHeader(const std::string& file) const {
+  return {file, width, height, guessSize};
+}
 
 RemoveHeaderFields ConversionOptions::ForRemoveHeader(const std::string& file) const {
   return {file, recolour, findColour, replacementColour, fourthByte};

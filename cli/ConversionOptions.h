@@ -14,6 +14,7 @@ namespace tarvo {
 struct ConversionOptions {
   std::string width;
   std::string height;
+  bool guessSize = false;
   bool recolour = false;
   std::string findColour;
   std::string replacementColour;

@@ -6,6 +6,7 @@
 #include "tarvo/AddHeaderPlan.h"
 #include "tarvo/FourthByteSurvey.h"
 #include "tarvo/RemoveHeaderPlan.h"
+#include "tarvo/SizeGuess.h"
 #include "texts/FailureText.h"
 #include "texts/InfoText.h"
 
@@ -17,7 +18,7 @@ std::string Describe(const std::string& file, const ConversionOptions& options) 
   if (removal.isBmp) return RemoveHeaderInfo(removal);
   if (!removal.inputSize) return PipeInfo();  // read as far as its first bytes: there is no reading it again
   const AddHeaderPlan addition = PlanAddHeader(options.ForAddHeader(file), options.outputFolder);
-  return AddHeaderInfo(addition, SurveyFourthBytes(file));
+  return AddHeaderInfo(addition, SurveyFourthBytes(file), addition.guess ? *addition.guess : GuessSize(file));
 }
 
 }  // namespace

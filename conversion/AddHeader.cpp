@@ -82,8 +82,10 @@ Outcome AddHeaderJob::CarryOut() {
   return Outcome::kHeaderAdded;
 }
 
-Outcome AddHeader(const AddHeaderFields& fields, std::string_view outputFolder) {
-  return AddHeaderJob(fields, outputFolder).CarryOut();
+Outcome AddHeader(const AddHeaderFields& fields, std::string_view outputFolder, AddHeaderPlan* carriedOut) {
+  AddHeaderJob job(fields, outputFolder);
+  if (carriedOut != nullptr) *carriedOut = job.plan();
+  return job.CarryOut();
 }
 
 }  // namespace tarvo

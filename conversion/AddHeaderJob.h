@@ -23,6 +23,7 @@ class AddHeaderJob {
 
  private:
   void Decide(const AddHeaderFields& fields);
+  void TakeGuessedSize();
 
   AddHeaderPlan plan_;
   FileObject input_;

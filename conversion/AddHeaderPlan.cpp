@@ -2,6 +2,7 @@
 
 #include "AddHeaderJob.h"
 #include "IntegerParser.h"
+#include "guess/GuessFile.h"
 #include "bmp/BmpLayout.h"
 #include "files/OutputName.h"
 #include "files/OutputPath.h"
@@ -34,8 +35,12 @@ AddHeaderJob::AddHeaderJob(const AddHeaderFields& fields, std::string_view outpu
 // The decisions in the order they are made; the first failure stops the
 // conversion before anything is written.
 void AddHeaderJob::Decide(const AddHeaderFields& fields) {
-  plan_.width = ParseInteger(fields.width);
-  plan_.height = ParseInteger(fields.height);
+  if (fields.guessSize) {
+    TakeGuessedSize();
+  } else {
+    plan_.width = ParseInteger(fields.width);
+    plan_.height = ParseInteger(fields.height);
+  }
   if (input_.Seekable()) plan_.inputSize = static_cast<std::uint64_t>(input_.Size());
   const std::int64_t pixels = std::int64_t{plan_.width} * plan_.height;
   // A pipe's size shows only once it is read: its bytes are counted as they
@@ -51,6 +56,17 @@ void AddHeaderJob::Decide(const AddHeaderFields& fields) {
   if (target_.kind != OutputKind::kStream) CheckOutputFolder(target_.path);
   plan_.output.kind = target_.kind;
   plan_.output.sizeThere = target_.size;
+}
+
+// The size from the pixels, where the guess is sure of one; a size too large
+// for a BMP file's fields is refused as too large.
+void AddHeaderJob::TakeGuessedSize() {
+  plan_.guess = GuessSizeOf(input_);
+  if (!plan_.guess->sure()) throw Failure::SizeUnsure(*plan_.guess);
+  const SizeGuess::Size size = plan_.guess->size;
+  if (size.width * size.height * kBytesPerPixel > kMaxPixelBytes) throw Failure::Refused(Refusal::kPictureTooLarge);
+  plan_.width = static_cast<std::int32_t>(size.width);
+  plan_.height = static_cast<std::int32_t>(size.height);
 }
 
 AddHeaderPlan PlanAddHeader(const AddHeaderFields& fields, std::string_view outputFolder) {

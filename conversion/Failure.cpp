@@ -24,4 +24,10 @@ Failure Failure::NoFourthByte(const BmpFacts& bmp, std::string_view outputPath,
   return failure;
 }
 
+Failure Failure::SizeUnsure(const SizeGuess& guess) {
+  Failure failure(FailureKind::kRefused, static_cast<int>(Refusal::kSizeUnsure), {}, {});
+  failure.sizeGuess_ = guess;
+  return failure;
+}
+
 }  // namespace tarvo

@@ -17,17 +17,23 @@ window=(qt6-base-dev qt6-base-dev-tools fonts-arphic-gbsn00lp)
 # which the README suggests); Debian's checks of the package and its desktop
 # entry.
 test=(libgtest-dev googletest qt6-base-private-dev libx11-dev xvfb xauth xdotool lintian desktop-file-utils)
+# The size guess's corpus (tests/fixtures/size-corpus/make-corpus.py): Python
+# with Pillow, ImageMagick's patterns, librsvg for scalable icons, fonts for
+# the drawn screens, and the packages whose pictures it is made of.
+corpus=(python3 python3-pil imagemagick librsvg2-bin fonts-dejavu-core fonts-arphic-gbsn00lp tango-icon-theme
+  adwaita-icon-theme mate-backgrounds libgtk-3-doc octave-doc sphinx-doc frozen-bubble-data pingus-data lbreakout2-data)
 # The Windows build and its tests under Wine (scripts/test-windows.sh): the
 # cross compiler, Wine, and Python for the window's table from Main.ui.
 windows=(g++-mingw-w64-x86-64-posix mingw-w64-tools python3 wine wine64)
 
-(($#)) || set -- build window test windows
+(($#)) || set -- build window test corpus windows
 packages=()
 for name in "$@"; do
   case $name in
     build) packages+=("${build[@]}") ;;
     window) packages+=("${window[@]}") ;;
     test) packages+=("${test[@]}") ;;
+    corpus) packages+=("${corpus[@]}") ;;
     windows) packages+=("${windows[@]}") ;;
     *) packages+=("$name") ;;
   esac

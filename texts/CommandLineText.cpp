@@ -6,7 +6,8 @@ namespace tarvo {
 namespace {
 
 constexpr std::string_view kSynopsis =
-    "Usage: tarvo-bmp-cli add-header [--width TEXT] [--height TEXT] [--output-dir DIR] FILE...\n"
+    "Usage: tarvo-bmp-cli add-header [--width TEXT] [--height TEXT] [--size auto|WxH] [--output-dir DIR]\n"
+    "                                FILE...\n"
     "  or:  tarvo-bmp-cli remove-header [--recolour] [--find TEXT] [--replace TEXT] [--fourth-byte HEX]\n"
     "                                   [--output-dir DIR] FILE...\n"
     "  or:  tarvo-bmp-cli info [OPTION]... FILE...\n"
@@ -50,6 +51,12 @@ std::string HelpText() {
          "                      add-header: the picture's size in pixels (default " +
          std::string(kDefaultWidth) + "\n" +
          "                      and " + std::string(kDefaultHeight) + ")\n" +
+         "  --size WxH          add-header: the same as --width W --height H\n"
+         "  --size auto         add-header: guess each FILE's size from its pixels; a\n"
+         "                      FILE whose size the pixels do not make sure of (one\n"
+         "                      colour, a repeating pattern, frames side by side) is\n"
+         "                      left alone with the reason and the likely sizes: give\n"
+         "                      it the size the resource editor shows with --size WxH\n" +
          "  --recolour          remove-header: replace every pixel of the --find colour\n"
          "                      by the --replace colour\n"
          "  --find TEXT         the colour to replace (default " + std::string(kDefaultFindColour) + "): hex pairs in\n" +
@@ -82,6 +89,8 @@ std::string UsageProblemText(UsageProblem problem, std::string_view name, std::s
     case UsageProblem::kNoFile: return "no FILE given";
     case UsageProblem::kFourthByteNotTwoHexDigits:
       return "option '--fourth-byte' takes two hexadecimal digits, such as FF";
+    case UsageProblem::kSizeNotAutoOrWidthByHeight: return "option '--size' takes auto or WIDTHxHEIGHT, such as 800x480";
+    case UsageProblem::kSizeBesideWidthOrHeight: return "option '--size' takes the place of '--width' and '--height'";
   }
   return {};
 }

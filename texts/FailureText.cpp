@@ -5,6 +5,7 @@
 #include "tarvo/Layouts.h"
 #include "tarvo/ResultCodes.h"
 #include "texts/BmpWords.h"
+#include "texts/SizeGuessText.h"
 
 namespace tarvo {
 namespace {
@@ -50,6 +51,8 @@ std::string RefusalMessage(const Failure& f, Audience audience) {
       to_string(f.subject().size() / 2) + " bytes, a pixel needs 3";
     case Refusal::kNoTemporaryName:
       return std::string("Cannot make a temporary file in the output folder: too many names taken");
+    case Refusal::kSizeUnsure:
+      return UnsureSizeMessage(f.sizeGuess().value_or(SizeGuess{}));
     case Refusal::kEmptyFile:
       return "Not a BMP file: the file is empty; " + kChooseBmp;
     case Refusal::kNotBmp:

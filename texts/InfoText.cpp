@@ -7,6 +7,7 @@
 #include "tarvo/PictureSizes.h"
 #include "texts/BmpWords.h"
 #include "texts/FailureText.h"
+#include "texts/SizeGuessText.h"
 #include "texts/StatusText.h"
 
 namespace tarvo {
@@ -144,7 +145,8 @@ std::string RemoveHeaderInfo(const RemoveHeaderPlan& plan) {
   return text + Line("remove header", RemoveHeaderVerdict(plan));
 }
 
-std::string AddHeaderInfo(const AddHeaderPlan& plan, const std::optional<FourthByteSurvey>& survey) {
+std::string AddHeaderInfo(const AddHeaderPlan& plan, const std::optional<FourthByteSurvey>& survey,
+                          const SizeGuess& likely) {
   const std::uint64_t size = plan.inputSize.value_or(0);
   std::string text = "  kind: not a BMP file, " + Bytes(size) + "\n";
   const std::uint64_t over = size % kBytesPerPixel;
@@ -159,6 +161,7 @@ std::string AddHeaderInfo(const AddHeaderPlan& plan, const std::optional<FourthB
                                        ? HexByte(survey->onlyValue) + " in every pixel"
                                        : "varies: " + to_string(survey->distinctValues) + " distinct values");
     }
+    if (pixels > 0) text += Line("likely size", SizeGuessText(likely));
     if (pixels == 0) {
       text += Line("fits", "any picture of width 0 or height 0");
     } else {
@@ -176,7 +179,8 @@ std::string AddHeaderInfo(const AddHeaderPlan& plan, const std::optional<FourthB
   if (plan.stop) {
     verdict = CannotConvert(*plan.stop);
   } else {
-    const std::string at = to_string(plan.width) + " x " + to_string(plan.height);
+    const std::string at =
+        to_string(plan.width) + " x " + to_string(plan.height) + (plan.guess ? " (guessed)" : "");
     if (plan.outcome == Outcome::kSizeMismatch) {
       verdict = "does not convert at " + at + ": " + std::string(StatusText(plan.outcome));
     } else {

@@ -8,6 +8,7 @@
 
 #include "BmpFiles.h"
 #include "CliRun.h"
+#include "SyntheticPictures.h"
 #include "TestFiles.h"
 #include "bmp/BmpLayout.h"
 
@@ -140,6 +141,45 @@ TEST_F(CommandLineTest, DoubleDashEndsTheOptions) {
   EXPECT_TRUE(FileExists(dir / "-p.bmp"));
 }
 
+TEST_F(CommandLineTest, SizeAutoConvertsTheSureAndLeavesTheUnsureWithTheReason) {
+  const RawPicture screen = ScreenPicture(480, 272);
+  WriteFile(dir / "screen.bin", screen.bytes);
+  WriteFile(dir / "flat.bin", OneColourPicture(293, 60).bytes);
+  WriteFile(dir / "strip.bin", FrameStrip(ScreenPicture(32, 32, 5), 12, true).bytes);
+  const CliResult result = Run({"add-header", "--size", "auto", "flat.bin", "screen.bin", "missing.bin", "strip.bin"});
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_EQ(result.out, "screen.bin: 加文件头结束！ (480 x 272, guessed)\n");
+  const std::string advice = ": give it with --size WIDTHxHEIGHT, the size the resource editor shows for this picture.\n";
+  EXPECT_EQ(result.err, "flat.bin: Size unsure (one colour)" + advice + "missing.bin: File not found.\n" +
+                            "strip.bin: Size unsure (repeating pattern: 32 x 384, 384 x 32 or 64 x 192)" + advice);
+  EXPECT_EQ(ReadFile(dir / "screen.bmp"), BmpHeader(480, 272, 480 * 272 * 4) + screen.bytes + Bytes({0, 0}));
+  EXPECT_FALSE(FileExists(dir / "flat.bmp"));
+  EXPECT_FALSE(FileExists(dir / "strip.bmp"));
+}
+
+TEST_F(CommandLineTest, SizeWxHStandsForWidthAndHeight) {
+  const std::string pixels = SomeBytes(8 * 3 * 4);
+  WriteFile(dir / "p.bin", pixels);
+  const struct {
+    std::string size;
+    int exitCode;
+    std::string out, err;
+  } rows[] = {
+      {"--size=8x3", 0, "p.bin: 加文件头结束！\n", ""},
+      {"--size=3X8", 0, "p.bin: 加文件头结束！\n", ""},
+      {"--size=$8x3", 0, "p.bin: 加文件头结束！\n", ""},
+      {"--size=4x4", 1, "", "p.bin: 分辨率设置错误！\n"},
+      {"--size=8xy3", 1, "", "p.bin: 'y3' is not a valid integer value.\n"},
+  };
+  for (const auto& row : rows) {
+    const CliResult result = Run({"add-header", row.size, "p.bin"});
+    EXPECT_EQ(result.exitCode, row.exitCode) << row.size;
+    EXPECT_EQ(result.out, row.out) << row.size;
+    EXPECT_EQ(result.err, row.err) << row.size;
+  }
+  EXPECT_EQ(ReadFile(dir / "p.bmp"), BmpHeader(8, 3, 8 * 3 * 4) + pixels + Bytes({0, 0}));
+}
+
 TEST_F(CommandLineTest, UsageErrorsExitTwoWithUsageOnStderr) {
   const std::vector<std::vector<std::string>> rows = {
       {},
@@ -158,6 +198,11 @@ TEST_F(CommandLineTest, UsageErrorsExitTwoWithUsageOnStderr) {
       {"info", "--output", "x", "p.bin"},
       {"info"},
       {"--version", "add-header"},
+      {"add-header", "--size", "800", "p.bin"},
+      {"add-header", "--size", "x", "p.bin"},
+      {"add-header", "--size", "800x", "p.bin"},
+      {"add-header", "--size", "auto", "--width", "3", "p.bin"},
+      {"remove-header", "--size", "auto", "p.bmp"},
   };
   for (const auto& args : rows) {
     const CliResult result = Run(args);
@@ -181,6 +226,7 @@ TEST_F(CommandLineTest, HelpAndVersionGoToStdout) {
     EXPECT_EQ(result.exitCode, 0) << args.back();
     EXPECT_NE(result.out.find("tarvo-bmp-cli add-header [--width TEXT]"), std::string::npos);
     EXPECT_NE(result.out.find("tarvo-bmp-cli info [OPTION]... FILE..."), std::string::npos);
+    EXPECT_NE(result.out.find("--size auto"), std::string::npos);
     EXPECT_EQ(result.err, "");
   }
   const CliResult version = Run({"--version"});
@@ -327,6 +373,19 @@ TEST_F(CommandLineTest, InfoMeasuresRunLengthPixelsByTheirCommands) {
                                  "palette indices expanded and looked up): 112 bytes of pixels\n"}) {
     EXPECT_NE(result.out.find(line), std::string::npos) << "lacks: " << line << "in:\n" << result.out;
   }
+}
+
+// A raw file's likely size comes first, above the list of every size it fits.
+TEST_F(CommandLineTest, InfoNamesTheSizeThePixelsShowAboveEverySizeThatFits) {
+  WriteFile(dir / "screen.bin", ScreenPicture(120, 90).bytes);
+  WriteFile(dir / "flat.bin", OneColourPicture(120, 90).bytes);
+  const CliResult result = Run({"info", "screen.bin", "flat.bin"});
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  const std::size_t screen = result.out.find("screen.bin:\n"), flat = result.out.find("flat.bin:\n");
+  const std::size_t likely = result.out.find("  likely size: 120 x 90\n", screen);
+  EXPECT_LT(likely, result.out.find("  fits: ", screen)) << result.out;
+  EXPECT_LT(likely, flat) << result.out;
+  EXPECT_NE(result.out.find("  likely size: unsure (one colour)\n", flat), std::string::npos) << result.out;
 }
 
 }  // namespace

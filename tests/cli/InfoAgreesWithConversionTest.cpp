@@ -21,6 +21,7 @@
 
 #include "BmpFiles.h"
 #include "CliRun.h"
+#include "SyntheticPictures.h"
 #include "TestFiles.h"
 
 namespace tarvo {
@@ -112,6 +113,12 @@ const Row kRows[] = {
      {"--width", std::to_string(kWidth), "--height", std::to_string(kHeight)}, "logo.bin", Verdict::kConverts},
     {"AddHeaderAtTheDefaultSizeMismatches", [](const TempDir& d) { WriteFile(d / "logo.bin", kRaw); }, "add-header",
      {}, "logo.bin", Verdict::kSizeMismatch},
+    {"AddHeaderAtTheSizeThePixelsShow",
+     [](const TempDir& d) { WriteFile(d / "screen.bin", ScreenPicture(120, 90).bytes); }, "add-header",
+     {"--size", "auto"}, "screen.bin", Verdict::kConverts},
+    {"AddHeaderWhereThePixelsCannotTell",
+     [](const TempDir& d) { WriteFile(d / "flat.bin", OneColourPicture(120, 90).bytes); }, "add-header",
+     {"--size", "auto"}, "flat.bin", Verdict::kCannotConvert},
     {"AddHeaderWithAFieldThatIsNoInteger", [](const TempDir& d) { WriteFile(d / "logo.bin", kRaw); }, "add-header",
      {"--width", "nine"}, "logo.bin", Verdict::kCannotConvert},
 #ifndef _WIN32

@@ -24,7 +24,8 @@ Shown Run(Conversion conversion, const Fields& fields, std::string_view outputFo
 }  // namespace
 
 Shown RunAddHeader(const AddHeaderFields& fields, std::string_view outputFolder) {
-  return Run(AddHeader, fields, outputFolder);
+  return Run([](const AddHeaderFields& f, std::string_view folder) { return AddHeader(f, folder); }, fields,
+             outputFolder);
 }
 
 Shown RunRemoveHeader(const RemoveHeaderFields& fields, std::string_view outputFolder) {

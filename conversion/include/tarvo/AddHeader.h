@@ -13,13 +13,21 @@ struct AddHeaderFields {
   std::string path;    // the raw pixel file
   std::string width;   // parsed as an integer, in pixels
   std::string height;  // parsed as an integer, in pixels
+  // The width and height from the pixels instead (SizeGuess.h): a size the
+  // guess is not sure of is refused, with nothing written.
+  bool guessSize = false;
 };
+
+struct AddHeaderPlan;
 
 // Writes the raw pixel file at `fields.path` as a 32-bit BMP named by the
 // output-name rule ("bmp") in `outputFolder` (empty: the current directory).
 // A size other than width x height x 4 writes nothing and gives
 // kSizeMismatch; success gives kHeaderAdded. Failures throw Failure after
 // closing the files opened, and leave the output name as it was.
-Outcome AddHeader(const AddHeaderFields& fields, std::string_view outputFolder = {});
+// `carriedOut`, when given, gets the plan the conversion carried out (the
+// size it guessed, say).
+Outcome AddHeader(const AddHeaderFields& fields, std::string_view outputFolder = {},
+                  AddHeaderPlan* carriedOut = nullptr);
 
 }  // namespace tarvo

@@ -11,14 +11,16 @@
 #include "tarvo/AddHeader.h"
 #include "tarvo/Failure.h"
 #include "tarvo/OutputPlan.h"
+#include "tarvo/SizeGuess.h"
 
 namespace tarvo {
 
 struct AddHeaderPlan {
   std::string inputPath;
   std::optional<std::uint64_t> inputSize;  // none for a pipe: its bytes are counted as they are copied
-  std::int32_t width = 0;                  // as parsed, once both fields are integers
+  std::int32_t width = 0;                  // as parsed, once both fields are integers, or as guessed
   std::int32_t height = 0;
+  std::optional<SizeGuess> guess;          // where the size was to come from the pixels
   std::uint64_t pixelBytes = 0;            // width x height x 4, when that is no negative count
 
   OutputPlan output;

@@ -11,6 +11,7 @@
 
 #include "tarvo/BmpFacts.h"
 #include "tarvo/Refusal.h"
+#include "tarvo/SizeGuess.h"
 
 namespace tarvo {
 
@@ -30,6 +31,8 @@ class Failure : public std::exception {
   // where a file of `sizeThere` bytes (if any) stands.
   static Failure NoFourthByte(const BmpFacts& bmp, std::string_view outputPath,
                               std::optional<std::uint64_t> sizeThere);
+  // Refuses to guess a size the pixels do not make sure of.
+  static Failure SizeUnsure(const SizeGuess& guess);
 
   FailureKind kind() const noexcept { return kind_; }
   int code() const noexcept { return code_; }
@@ -37,6 +40,7 @@ class Failure : public std::exception {
   const std::string& subject() const noexcept { return subject_; }
   const BmpFacts& bmp() const noexcept { return bmp_; }
   const std::optional<std::uint64_t>& size() const noexcept { return size_; }
+  const std::optional<SizeGuess>& sizeGuess() const noexcept { return sizeGuess_; }
 
   // Only names the type: the front ends' text library words a failure.
   const char* what() const noexcept override { return "tarvo::Failure"; }
@@ -49,6 +53,7 @@ class Failure : public std::exception {
   std::string subject_;
   BmpFacts bmp_;
   std::optional<std::uint64_t> size_;
+  std::optional<SizeGuess> sizeGuess_;
 };
 
 }  // namespace tarvo

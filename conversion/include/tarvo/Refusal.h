@@ -9,6 +9,7 @@ enum class Refusal {
   kPictureTooLarge,      // more pixel bytes than a BMP's 32-bit size fields hold
   kReplacementTooShort,  // subject(): a replacement colour text of fewer than three bytes
   kNoTemporaryName,      // every temporary name tried in the output folder was taken
+  kSizeUnsure,           // the pixels do not make the picture's size sure; sizeGuess() says why
   // The BMP file; bmp() holds what its header says.
   kEmptyFile,
   kNotBmp,                // no "BM" in front

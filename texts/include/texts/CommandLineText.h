@@ -27,6 +27,8 @@ enum class UsageProblem {
   kNeedsValue,           // name: the option
   kNoFile,
   kFourthByteNotTwoHexDigits,
+  kSizeNotAutoOrWidthByHeight,
+  kSizeBesideWidthOrHeight,
 };
 std::string UsageProblemText(UsageProblem problem, std::string_view name = {}, std::string_view command = {});
 

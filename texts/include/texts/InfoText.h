@@ -9,6 +9,7 @@
 #include "tarvo/AddHeaderPlan.h"
 #include "tarvo/FourthByteSurvey.h"
 #include "tarvo/RemoveHeaderPlan.h"
+#include "tarvo/SizeGuess.h"
 
 namespace tarvo {
 
@@ -18,8 +19,10 @@ namespace tarvo {
 std::string RemoveHeaderInfo(const RemoveHeaderPlan& plan);
 
 // Any other file: its size, its fourth bytes (`survey`, where taken), the
-// sizes it fits, where the output goes, and add header's verdict.
-std::string AddHeaderInfo(const AddHeaderPlan& plan, const std::optional<FourthByteSurvey>& survey);
+// size its pixels suggest (`likely`), the sizes it fits, where the output
+// goes, and add header's verdict.
+std::string AddHeaderInfo(const AddHeaderPlan& plan, const std::optional<FourthByteSurvey>& survey,
+                          const SizeGuess& likely);
 
 // A pipe that is no BMP file: nothing more can be said.
 std::string PipeInfo();
