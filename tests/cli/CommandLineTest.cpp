@@ -388,5 +388,34 @@ TEST_F(CommandLineTest, InfoNamesTheSizeThePixelsShowAboveEverySizeThatFits) {
   EXPECT_NE(result.out.find("  likely size: unsure (one colour)\n", flat), std::string::npos) << result.out;
 }
 
+// Where the output goes, what it replaces there, and the colour replaced:
+// the plan's own lines.
+TEST_F(CommandLineTest, InfoSaysWhereTheOutputGoesAndWhatItReplaces) {
+  const std::string pixels = SomeBytes(3 * 2 * 4);
+  WriteFile(dir / "new.bmp", AsAddHeaderWrites(3, 2, pixels));
+  WriteFile(dir / "old.bmp", AsAddHeaderWrites(3, 2, pixels));
+  WriteFile(dir / "old.bin", "earlier");
+  MakeFolder(dir / "out");
+  struct Row {
+    std::vector<std::string> args;
+    std::string line;
+  };
+  const Row rows[] = {
+      {{"info", "new.bmp"}, "  output: new.bin, a new file\n"},
+      {{"info", "old.bmp"}, "  output: old.bin, replacing the file of 7 bytes there once the conversion succeeds\n"},
+#ifdef _WIN32
+      {{"info", "--output-dir", "out", "old.bmp"}, "  output: out\\old.bin, a new file\n"},
+#else
+      {{"info", "--output-dir", "out", "old.bmp"}, "  output: out/old.bin, a new file\n"},
+#endif
+      {{"info", "--recolour", "--find", "010203", "new.bmp"}, "  recolour: pixels of 010203 become FF00FF\n"},
+  };
+  for (const Row& row : rows) {
+    const CliResult result = Run(row.args);
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_NE(result.out.find(row.line), std::string::npos) << "lacks: " << row.line << "in:\n" << result.out;
+  }
+}
+
 }  // namespace
 }  // namespace tarvo
