@@ -10,6 +10,7 @@
 #else
 #include <fcntl.h>
 #include <grp.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
@@ -91,6 +92,17 @@ namespace {
 
 constexpr uid_t kNobody = 65534;
 
+// Whether other users may run `path`: it and every folder above it let them.
+bool OthersCanRun(const std::string& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0 || (info.st_mode & S_IXOTH) == 0) return false;
+  for (auto folder = std::filesystem::path(path).parent_path(); folder != folder.root_path();
+       folder = folder.parent_path()) {
+    if (::stat(folder.c_str(), &info) != 0 || (info.st_mode & S_IXOTH) == 0) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 CliResult RunCli(const std::string& folder, const std::vector<std::string>& args, bool unprivileged) {
@@ -98,14 +110,17 @@ CliResult RunCli(const std::string& folder, const std::vector<std::string>& args
   const std::string outPath = streams / "out";
   const std::string errPath = streams / "err";
   unprivileged = unprivileged && ::geteuid() == 0;
-  // A copy nobody can run, wherever the build is.
+  // Where nobody cannot reach the program as built (a checkout under /root),
+  // a link to it beside the streams: the program itself, however large, is
+  // not copied.
   std::string program = TARVO_CLI_PATH;
-  if (unprivileged) {
+  if (unprivileged && !OthersCanRun(program)) {
     program = streams / "tarvo-bmp-cli";
-    std::filesystem::copy_file(TARVO_CLI_PATH, program);
+    std::error_code failed;
+    std::filesystem::create_hard_link(TARVO_CLI_PATH, program, failed);
+    if (failed) return {kNotStaged, "", "nobody cannot reach " TARVO_CLI_PATH ", and it cannot be linked into " +
+                                            streams.path() + ": " + failed.message()};
     std::filesystem::permissions(streams.path(), std::filesystem::perms::owner_all | std::filesystem::perms::others_exec);
-    std::filesystem::permissions(program, std::filesystem::perms::owner_all | std::filesystem::perms::others_read |
-                                              std::filesystem::perms::others_exec);
   }
   const pid_t child = ::fork();
   if (child == 0) {

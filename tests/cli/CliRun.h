@@ -5,6 +5,9 @@
 
 namespace tarvo::testing {
 
+// The exit code of a run that could not be staged (CliResult::err says why).
+inline constexpr int kNotStaged = -2;
+
 struct CliResult {
   int exitCode = -1;
   std::string out;

@@ -129,6 +129,8 @@ const Row kRows[] = {
 #endif
 };
 
+void PrintTo(const Row& row, std::ostream* out) { *out << row.name; }
+
 // Runs the command line, feeding the row's pipe, if any, while it runs.
 CliResult RunRow(const Row& row, const TempDir& dir, const std::vector<std::string>& args) {
 #ifndef _WIN32
@@ -165,6 +167,7 @@ TEST_P(InfoAgreesWithConversion, InfoSaysWhatTheConversionThenDoes) {
   infoArgs.insert(infoArgs.end(), row.options.begin(), row.options.end());
   infoArgs.push_back(row.file);
   const CliResult info = RunRow(row, dir, infoArgs);
+  if (info.exitCode == kNotStaged) GTEST_SKIP() << info.err;
   ASSERT_EQ(info.exitCode, 0) << info.err;
   const std::string verdict = VerdictLine(info.out, row.command);
   ASSERT_FALSE(verdict.empty()) << info.out;
