@@ -40,17 +40,17 @@ std::string EndingUnderFileSizeLimit(rlim_t limit, const std::function<Ran()>& c
     ::close(channel[0]);
     ::signal(SIGXFSZ, SIG_IGN);  // the write fails with EFBIG instead
     const rlimit small{limit, limit};
-    const std::string error = ::setrlimit(RLIMIT_FSIZE, &small) == 0 ? Ending(conversion()) : "no limit";
-    [[maybe_unused]] const ssize_t written = ::write(channel[1], error.data(), error.size());
+    const std::string ending = ::setrlimit(RLIMIT_FSIZE, &small) == 0 ? Ending(conversion()) : "no limit";
+    [[maybe_unused]] const ssize_t written = ::write(channel[1], ending.data(), ending.size());
     ::_exit(0);
   }
   ::close(channel[1]);
-  std::string error;
+  std::string ending;
   char buffer[256];
-  for (ssize_t got; (got = ::read(channel[0], buffer, sizeof buffer)) > 0;) error.append(buffer, got);
+  for (ssize_t got; (got = ::read(channel[0], buffer, sizeof buffer)) > 0;) ending.append(buffer, got);
   ::close(channel[0]);
   ::waitpid(child, nullptr, 0);
-  return error;
+  return ending;
 }
 
 std::string Bmp(const std::string& pixels) {
