@@ -64,7 +64,11 @@ const std::string kSaveAs32Bit = "save the picture as a 32-bit BMP with 8 bits e
 using Masks = std::array<std::uint32_t, 4>;
 
 // Each refusal's message, with the facts it quotes: the text or path it
-// names, the numbers of the BMP file's header.
+// names, the numbers of the BMP file's header. A row gives only the facts
+// its message quotes and leaves the rest at their defaults, which -Wextra
+// would warn of for every row.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 TEST(FailureTextTest, RefusalsNameWhatTheyAreAbout) {
   struct Row {
     Failure failure;
@@ -175,6 +179,7 @@ TEST(FailureTextTest, RefusalsNameWhatTheyAreAbout) {
     EXPECT_EQ(FailureMessage(row.failure, row.audience), row.message) << "refusal " << row.failure.code();
   }
 }
+#pragma GCC diagnostic pop
 
 // A refusal of a BMP file says what to do: choose the BMP file, save the
 // picture (again, or in a layout that converts), or give the file itself.
