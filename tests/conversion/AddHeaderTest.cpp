@@ -6,17 +6,13 @@
 
 #include "bmp/BmpLayout.h"
 #include "ConversionRun.h"
+#include "tarvo/ResultCodes.h"
 #include "TestFiles.h"
-#include "texts/StatusText.h"
 
 namespace tarvo {
 namespace {
 
 using namespace tarvo::testing;
-using Strings = std::vector<std::string>;
-
-const std::string kDone(kAddHeaderDoneText);
-const std::string kMismatch(kSizeMismatchText);
 
 class AddHeaderTest : public ::testing::Test {
  protected:
@@ -29,10 +25,10 @@ TEST_F(AddHeaderTest, TypicalPictureGetsHeaderPixelsAndTrailer) {
   std::filesystem::create_directory(dir / "in");
   WriteFile(dir / "in/logo.bin", pixels);
 
-  const Shown outcome = RunAddHeader({dir / "in/logo.bin", "293", "60"});
+  const Ran run = RunAddHeader({dir / "in/logo.bin", "293", "60"});
 
-  EXPECT_EQ(outcome.error, "");
-  EXPECT_EQ(outcome.statuses, Strings{kDone});
+  EXPECT_EQ(run.failure, std::nullopt);
+  EXPECT_EQ(run.outcome, Outcome::kHeaderAdded);
   // created in the current directory, not beside the input
   ASSERT_TRUE(FileExists(dir / "logo.bmp"));
   EXPECT_FALSE(FileExists(dir / "in/logo.bmp"));
@@ -63,10 +59,10 @@ TEST_F(AddHeaderTest, SizesAndFieldTextsAsTyped) {
   for (const Row& row : rows) {
     WriteFile(dir / "p.bin", SomeBytes(row.inputSize));
     std::filesystem::remove(dir / "p.bmp");
-    const Shown outcome = RunAddHeader({"p.bin", row.width, row.height});
+    const Ran run = RunAddHeader({"p.bin", row.width, row.height});
     const std::string label = row.width + " x " + row.height;
-    EXPECT_EQ(outcome.error, "") << label;
-    EXPECT_EQ(outcome.statuses, Strings{row.converted ? kDone : kMismatch}) << label;
+    EXPECT_EQ(run.failure, std::nullopt) << label;
+    EXPECT_EQ(run.outcome, row.converted ? Outcome::kHeaderAdded : Outcome::kSizeMismatch) << label;
     EXPECT_EQ(FileExists(dir / "p.bmp"), row.converted) << label;
     if (row.converted) {
       EXPECT_EQ(ReadFile(dir / "p.bmp").size(), row.inputSize + 56) << label;
@@ -76,14 +72,14 @@ TEST_F(AddHeaderTest, SizesAndFieldTextsAsTyped) {
 
 TEST_F(AddHeaderTest, NegativeSizesGoIntoTheHeaderAsParsed) {
   WriteFile(dir / "p.bin", SomeBytes(293 * 60 * 4));
-  ASSERT_EQ(RunAddHeader({"p.bin", "-293", "-60"}).statuses, Strings{kDone});
+  ASSERT_EQ(RunAddHeader({"p.bin", "-293", "-60"}).outcome, Outcome::kHeaderAdded);
   EXPECT_EQ(ReadFile(dir / "p.bmp").substr(18, 8),
             Bytes({0xDB, 0xFE, 0xFF, 0xFF, 60, 0, 0, 0}));
 }
 
 TEST_F(AddHeaderTest, EmptyPictureIsAFiftySixByteFile) {
   WriteFile(dir / "e.bin", "");
-  ASSERT_EQ(RunAddHeader({"e.bin", "0", "60"}).statuses, Strings{kDone});
+  ASSERT_EQ(RunAddHeader({"e.bin", "0", "60"}).outcome, Outcome::kHeaderAdded);
   EXPECT_EQ(ReadFile(dir / "e.bmp"), BmpHeader(0, 60, 0) + Bytes({0, 0}));
   EXPECT_EQ(ReadFile(dir / "e.bmp").substr(2, 4), Bytes({56, 0, 0, 0}));
 }
@@ -91,42 +87,43 @@ TEST_F(AddHeaderTest, EmptyPictureIsAFiftySixByteFile) {
 TEST_F(AddHeaderTest, AMismatchLeavesAnExistingOutputAlone) {
   WriteFile(dir / "p.bin", SomeBytes(293 * 60 * 4));
   WriteFile(dir / "p.bmp", "keep me");
-  EXPECT_EQ(RunAddHeader({"p.bin", "293", "61"}).statuses, Strings{kMismatch});
+  EXPECT_EQ(RunAddHeader({"p.bin", "293", "61"}).outcome, Outcome::kSizeMismatch);
   EXPECT_EQ(ReadFile(dir / "p.bmp"), "keep me");
 }
 
-TEST_F(AddHeaderTest, FailuresReportTheirOwnMessageAndCreateNoOutput) {
+TEST_F(AddHeaderTest, FailuresReportTheirOwnFailureAndCreateNoOutput) {
   WriteFile(dir / "p.bin", SomeBytes(8));
   WriteFile(dir / "keep.bmp", "keep me");
   std::filesystem::create_directory(dir / "folder.bin");
   struct Row {
     AddHeaderFields fields;
-    std::string error;
+    FailureValue failure;
   };
   const Row rows[] = {
-      {{"p.bin", "abc", "60"}, "'abc' is not a valid integer value"},
-      {{"p.bin", "2", ""}, "'' is not a valid integer value"},
-      {{"p.bin", "2 ", "1"}, "'2 ' is not a valid integer value"},
+      {{"p.bin", "abc", "60"}, NotAnInteger("abc")},
+      {{"p.bin", "2", ""}, NotAnInteger("")},
+      {{"p.bin", "2 ", "1"}, NotAnInteger("2 ")},
       // the input is opened before the fields are parsed
-      {{"missing.bin", "abc", "60"}, "File not found"},
-      {{"no-folder/p.bin", "2", "1"}, "Invalid filename"},
-      {{"folder.bin", "2", "1"}, "File access denied"},
+      {{"missing.bin", "abc", "60"}, IoFailure(result::kFileNotFound)},
+      {{"no-folder/p.bin", "2", "1"}, IoFailure(result::kPathNotFound)},
+      {{"folder.bin", "2", "1"}, IoFailure(result::kAccessDenied)},
       // the empty path opens, then its size cannot be had
-      {{"", "2", "1"}, "I/O error 6"},
-      {{"", "abc", "1"}, "'abc' is not a valid integer value"},
+      {{"", "2", "1"}, IoFailure(result::kInvalidHandle)},
+      {{"", "abc", "1"}, NotAnInteger("abc")},
   };
   const std::size_t openBefore = OpenFileCount();
   for (const Row& row : rows) {
-    const Shown outcome = RunAddHeader(row.fields);
-    EXPECT_EQ(outcome.error, row.error) << row.fields.path << " " << row.fields.width;
-    EXPECT_EQ(OpenFileCount(), openBefore) << "a file left open after " << row.error;
-    EXPECT_EQ(outcome.statuses, Strings{});
+    const Ran run = RunAddHeader(row.fields);
+    const std::string label = row.fields.path + " " + row.fields.width;
+    EXPECT_EQ(run.failure, row.failure) << label;
+    EXPECT_EQ(OpenFileCount(), openBefore) << "a file left open after " << label;
+    EXPECT_EQ(run.outcome, std::nullopt) << label;
     EXPECT_FALSE(FileExists(dir / "p.bmp"));
     EXPECT_FALSE(FileExists(dir / "bmp"));
     EXPECT_FALSE(FileExists(dir / "folder.bmp"));
   }
   // keep.bmp is the output name of a missing keep.bin
-  EXPECT_EQ(RunAddHeader({"keep.bin", "2", "1"}).error, "File not found");
+  EXPECT_EQ(RunAddHeader({"keep.bin", "2", "1"}).failure, IoFailure(result::kFileNotFound));
   EXPECT_EQ(ReadFile(dir / "keep.bmp"), "keep me");
 }
 
@@ -134,7 +131,7 @@ TEST_F(AddHeaderTest, PicturesOverSeveralBlocksAreCopiedWhole) {
   for (std::size_t size : {1'024'000u - 4, 1'024'000u, 1'024'000u + 4, 640u * 480 * 4}) {
     const std::string pixels = SomeBytes(size, static_cast<std::uint32_t>(size));
     WriteFile(dir / "big.bin", pixels);
-    ASSERT_EQ(RunAddHeader({"big.bin", std::to_string(size / 4), "1"}).statuses, Strings{kDone});
+    ASSERT_EQ(RunAddHeader({"big.bin", std::to_string(size / 4), "1"}).outcome, Outcome::kHeaderAdded);
     EXPECT_EQ(ReadFile(dir / "big.bmp"), BmpHeader(size / 4, 1, size) + pixels + Bytes({0, 0}))
         << size;
   }
@@ -142,22 +139,22 @@ TEST_F(AddHeaderTest, PicturesOverSeveralBlocksAreCopiedWhole) {
 
 TEST_F(AddHeaderTest, ShortNamesAndOutputFolders) {
   WriteFile(dir / "a.b", SomeBytes(4));
-  EXPECT_EQ(RunAddHeader({"a.b", "1", "1"}).statuses, Strings{kDone});
+  EXPECT_EQ(RunAddHeader({"a.b", "1", "1"}).outcome, Outcome::kHeaderAdded);
   EXPECT_TRUE(FileExists(dir / "bmp"));
 
   std::filesystem::create_directory(dir / "out");
-  EXPECT_EQ(RunAddHeader({"a.b", "1", "1"}, "out").statuses, Strings{kDone});
+  EXPECT_EQ(RunAddHeader({"a.b", "1", "1"}, "out").outcome, Outcome::kHeaderAdded);
   EXPECT_EQ(ReadFile(dir / "out/bmp"), ReadFile(dir / "bmp"));
 
-  EXPECT_EQ(RunAddHeader({"a.b", "1", "1"}, "missing-folder").error, "Invalid filename");
+  EXPECT_EQ(RunAddHeader({"a.b", "1", "1"}, "missing-folder").failure, IoFailure(result::kPathNotFound));
 }
 
 TEST_F(AddHeaderTest, RunningTwiceRewritesTheSameOutput) {
   WriteFile(dir / "p.bin", SomeBytes(16));
   WriteFile(dir / "p.bmp", SomeBytes(5000));  // longer than the new output
-  ASSERT_EQ(RunAddHeader({"p.bin", "2", "2"}).statuses, Strings{kDone});
+  ASSERT_EQ(RunAddHeader({"p.bin", "2", "2"}).outcome, Outcome::kHeaderAdded);
   const std::string first = ReadFile(dir / "p.bmp");
-  ASSERT_EQ(RunAddHeader({"p.bin", "2", "2"}).statuses, Strings{kDone});
+  ASSERT_EQ(RunAddHeader({"p.bin", "2", "2"}).outcome, Outcome::kHeaderAdded);
   EXPECT_EQ(ReadFile(dir / "p.bmp"), first);
   EXPECT_EQ(first.size(), 16u + 56);
 }
@@ -176,18 +173,18 @@ TEST_F(AddHeaderTest, NeverWritesOverItsOwnInput) {
   struct Row {
     std::string input;
     std::string outputFolder;
+    std::string output;  // the output path the refusal names
   };
   const Row rows[] = {
-      {"self.bmp", ""},          // the output name is the input's own
-      {dir / "self.bmp", "."},   // the same file spelt another way
-      {"in/p.bin", ""},          // the output name is a symbolic link to the input
-      {"in/p.bin", "hard"},      // ... or a hard link
+      {"self.bmp", "", "self.bmp"},          // the output name is the input's own
+      {dir / "self.bmp", ".", "./self.bmp"}, // the same file spelt another way
+      {"in/p.bin", "", "p.bmp"},             // the output name is a symbolic link to the input
+      {"in/p.bin", "hard", "hard/p.bmp"},    // ... or a hard link
   };
   for (const Row& row : rows) {
-    const Shown outcome = RunAddHeader({row.input, "2", "1"}, row.outputFolder);
-    EXPECT_EQ(outcome.error.rfind("Output would overwrite the input file ", 0), 0u)
-        << row.input << ": " << outcome.error;
-    EXPECT_EQ(outcome.statuses, Strings{});
+    const Ran run = RunAddHeader({row.input, "2", "1"}, row.outputFolder);
+    EXPECT_EQ(run.failure, Refused(Refusal::kOutputIsInput, row.output)) << row.input;
+    EXPECT_EQ(run.outcome, std::nullopt) << row.input;
   }
   EXPECT_EQ(ReadFile(dir / "self.bmp"), pixels);
   EXPECT_EQ(ReadFile(dir / "in/p.bin"), pixels);
@@ -202,9 +199,9 @@ TEST_F(AddHeaderTest, APictureTooLargeForTheSizeFieldsIsRefusedBeforeWriting) {
   ASSERT_EQ(size % 4, 0u);
   MakeSparseFile(dir / "huge.bin", size);
   WriteFile(dir / "huge.bmp", "keep me");
-  const Shown outcome = RunAddHeader({"huge.bin", std::to_string(size / 4), "1"});
-  EXPECT_EQ(outcome.error, "Picture too large for a BMP file: at most 4294967239 pixel bytes fit");
-  EXPECT_EQ(outcome.statuses, Strings{});
+  const Ran run = RunAddHeader({"huge.bin", std::to_string(size / 4), "1"});
+  EXPECT_EQ(run.failure, Refused(Refusal::kPictureTooLarge));
+  EXPECT_EQ(run.outcome, std::nullopt);
   EXPECT_EQ(ReadFile(dir / "huge.bmp"), "keep me");
 }
 
@@ -212,9 +209,9 @@ TEST_F(AddHeaderTest, APictureTooLargeForTheSizeFieldsIsRefusedBeforeWriting) {
 TEST_F(AddHeaderTest, AFullDiskIsReportedNotTruncatedIntoSuccess) {
   WriteFile(dir / "p.bin", SomeBytes(4096));
   std::filesystem::create_symlink("/dev/full", dir / "p.bmp");
-  const Shown outcome = RunAddHeader({"p.bin", "1024", "1"});
-  EXPECT_EQ(outcome.error, "I/O error 112");
-  EXPECT_EQ(outcome.statuses, Strings{});
+  const Ran run = RunAddHeader({"p.bin", "1024", "1"});
+  EXPECT_EQ(run.failure, IoFailure(result::kDiskFull));
+  EXPECT_EQ(run.outcome, std::nullopt);
 }
 
 #endif

@@ -1,35 +1,42 @@
 #include "ConversionRun.h"
 
-#include <exception>
-
-#include "texts/FailureText.h"
-#include "texts/StatusText.h"
+#include <gtest/gtest.h>
 
 namespace tarvo::testing {
 namespace {
 
 template <typename Conversion, typename Fields>
-Shown Run(Conversion conversion, const Fields& fields, std::string_view outputFolder) {
-  Shown shown;
+Ran Run(Conversion conversion, const Fields& fields, std::string_view outputFolder) {
+  Ran ran;
   try {
-    shown.statuses.emplace_back(StatusText(conversion(fields, outputFolder)));
+    ran.outcome = conversion(fields, outputFolder);
   } catch (const Failure& failure) {
-    shown.error = FailureMessage(failure);
-  } catch (const std::exception& error) {
-    shown.error = error.what();
+    ran.failure = ValueOf(failure);
+    ran.bmp = failure.bmp();
+    ran.sizeThere = failure.size();
   }
-  return shown;
+  return ran;
 }
 
 }  // namespace
 
-Shown RunAddHeader(const AddHeaderFields& fields, std::string_view outputFolder) {
+Ran RunAddHeader(const AddHeaderFields& fields, std::string_view outputFolder) {
   return Run([](const AddHeaderFields& f, std::string_view folder) { return AddHeader(f, folder); }, fields,
              outputFolder);
 }
 
-Shown RunRemoveHeader(const RemoveHeaderFields& fields, std::string_view outputFolder) {
+Ran RunRemoveHeader(const RemoveHeaderFields& fields, std::string_view outputFolder) {
   return Run(RemoveHeader, fields, outputFolder);
 }
+
+std::string Ending(const Ran& run) {
+  if (run.failure) return Ending(*run.failure);
+  if (run.outcome) return Ending(*run.outcome);
+  return "no ending";
+}
+
+std::string Ending(Outcome outcome) { return ::testing::PrintToString(outcome); }
+
+std::string Ending(const FailureValue& failure) { return ::testing::PrintToString(failure); }
 
 }  // namespace tarvo::testing

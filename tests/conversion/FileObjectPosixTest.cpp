@@ -11,7 +11,7 @@
 #include "tarvo/Failure.h"
 #include "files/FileObject.h"
 #include "files/FileSystem.h"
-#include "ResultCodeOf.h"
+#include "FailureOf.h"
 #include "tarvo/ResultCodes.h"
 #include "TestFiles.h"
 

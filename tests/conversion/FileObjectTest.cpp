@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tarvo/Failure.h"
-#include "ResultCodeOf.h"
+#include "FailureOf.h"
 #include "tarvo/ResultCodes.h"
 #include "TestFiles.h"
 

@@ -9,11 +9,11 @@
 #include "tarvo/AddHeader.h"
 #include "bmp/BmpLayout.h"
 #include "ConversionRun.h"
+#include "FailureOf.h"
 #include "tarvo/Failure.h"
 #include "files/FileObject.h"
 #include "files/FileSystem.h"
 #include "tarvo/RemoveHeader.h"
-#include "ResultCodeOf.h"
 #include "TestFiles.h"
 #include "files/WidePath.h"
 #include "texts/WideText.h"
@@ -77,19 +77,19 @@ TEST_F(FileObjectWin32Test, AFileHeldWithoutSharingIsErrorThirtyTwo) {
     const HeldFile held("p.bin", GENERIC_READ, 0);
     FileObject file("p.bin");
     EXPECT_EQ(CodeOf([&] { file.OpenForReading(); }), kSharingViolation);
-    EXPECT_EQ(RunAddHeader({"p.bin", "2", "1"}).error, "I/O error 32");
+    EXPECT_EQ(RunAddHeader({"p.bin", "2", "1"}).failure, IoFailure(kSharingViolation));
   }
   {
     // another program that shares reading and writing does not stand in the way
     const HeldFile held("p.bin", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE);
-    EXPECT_EQ(RunAddHeader({"p.bin", "2", "1"}).error, "");
+    EXPECT_EQ(RunAddHeader({"p.bin", "2", "1"}).failure, std::nullopt);
   }
   WriteFile("q.bmp", BmpHeader(2, 1, 8) + SomeBytes(8) + Bytes({0, 0}));
   WriteFile("q.bin", "earlier");
   {
     // the output name held without sharing: refused before converting, kept
     const HeldFile held("q.bin", GENERIC_READ, 0);
-    EXPECT_EQ(RunRemoveHeader({"q.bmp", false, "", ""}).error, "I/O error 32");
+    EXPECT_EQ(RunRemoveHeader({"q.bmp", false, "", ""}).failure, IoFailure(kSharingViolation));
   }
   EXPECT_EQ(ReadFile("q.bin"), "earlier");
   EXPECT_EQ(FolderEntries(dir.path()), (Strings{"p.bin", "p.bmp", "q.bin", "q.bmp"}));
@@ -112,16 +112,20 @@ TEST_F(FileObjectWin32Test, IdentitySeesHardLinksAndOtherSpellings) {
   // so neither conversion writes over its own input under another name
   const std::string picture = BmpHeader(25, 1, 100) + SomeBytes(100) + Bytes({0, 0});
   WriteFile("self.bin", picture);
-  for (const auto& [input, folder] :
-       {std::pair<std::string, std::string>{"SELF.BIN", ""}, {"self.bin", "."}, {"sub\\..\\self.bin", "sub\\.."}}) {
-    const std::string error = RunRemoveHeader({input, false, "", ""}, folder).error;
-    EXPECT_EQ(error.rfind("Output would overwrite", 0), 0u) << input << ": " << error;
+  struct Row {
+    std::string input, outputFolder, output;  // output: the path the refusal names
+  };
+  const Row rows[] = {{"SELF.BIN", "", "SELF.bin"}, {"self.bin", ".", ".\\self.bin"},
+                      {"sub\\..\\self.bin", "sub\\..", "sub\\..\\self.bin"}};
+  for (const Row& row : rows) {
+    EXPECT_EQ(RunRemoveHeader({row.input, false, "", ""}, row.outputFolder).failure,
+              Refused(Refusal::kOutputIsInput, row.output))
+        << row.input;
   }
   EXPECT_EQ(ReadFile("self.bin"), picture);
   WriteFile("pic.bin", SomeBytes(8));
   std::filesystem::create_hard_link("pic.bin", "sub\\pic.bmp");
-  const Shown overHardLink = RunAddHeader({"pic.bin", "2", "1"}, "sub");
-  EXPECT_EQ(overHardLink.error.rfind("Output would overwrite", 0), 0u) << overHardLink.error;
+  EXPECT_EQ(RunAddHeader({"pic.bin", "2", "1"}, "sub").failure, Refused(Refusal::kOutputIsInput, "sub\\pic.bmp"));
   EXPECT_EQ(ReadFile("pic.bin"), SomeBytes(8));
 }
 
@@ -139,14 +143,14 @@ TEST_F(FileObjectWin32Test, ReadOnlyInputsConvertAndReadOnlyOutputsAreAccessDeni
     std::string name;
     DWORD attributes;  // of the file at the output name
     std::string folder;
-    std::string error;
+    std::optional<FailureValue> failure;
   };
   const Row rows[] = {
-      {"a read-only input converts", 0, "out", ""},
-      {"read-only output", FILE_ATTRIBUTE_READONLY, "out", "File access denied"},
-      {"hidden output", FILE_ATTRIBUTE_HIDDEN, "out", "File access denied"},
-      {"system output", FILE_ATTRIBUTE_SYSTEM, "out", "File access denied"},
-      {"an output folder nobody may write", 0, "locked", "File access denied"},
+      {"a read-only input converts", 0, "out", std::nullopt},
+      {"read-only output", FILE_ATTRIBUTE_READONLY, "out", IoFailure(kAccessDenied)},
+      {"hidden output", FILE_ATTRIBUTE_HIDDEN, "out", IoFailure(kAccessDenied)},
+      {"system output", FILE_ATTRIBUTE_SYSTEM, "out", IoFailure(kAccessDenied)},
+      {"an output folder nobody may write", 0, "locked", IoFailure(kAccessDenied)},
   };
   for (const Row& row : rows) {
     const std::string output = row.folder + "\\in.bin";
@@ -154,9 +158,8 @@ TEST_F(FileObjectWin32Test, ReadOnlyInputsConvertAndReadOnlyOutputsAreAccessDeni
       WriteFile(output, "earlier");
       SetAttributes(output, row.attributes);
     }
-    const Shown outcome = RunRemoveHeader({"in.bmp", false, "", ""}, row.folder);
-    EXPECT_EQ(outcome.error, row.error) << row.name;
-    if (row.error.empty()) {
+    EXPECT_EQ(RunRemoveHeader({"in.bmp", false, "", ""}, row.folder).failure, row.failure) << row.name;
+    if (!row.failure) {
       EXPECT_EQ(ReadFile(output), pixels) << row.name;
     } else if (row.attributes != 0) {
       EXPECT_EQ(ReadFile(output), "earlier") << row.name;
@@ -214,12 +217,12 @@ TEST_F(FileObjectWin32Test, APipeReadsToItsEndButCannotSeek) {
 TEST_F(FileObjectWin32Test, AnOutputReplacesTheEarlierFileWholeAndOnlyAfterSuccess) {
   WriteFile("p.bin", SomeBytes(16));
   WriteFile("p.bmp", SomeBytes(5000));
-  ASSERT_EQ(RunAddHeader({"p.bin", "2", "2"}).error, "");
+  ASSERT_EQ(RunAddHeader({"p.bin", "2", "2"}).failure, std::nullopt);
   EXPECT_EQ(ReadFile("p.bmp"), BmpHeader(2, 2, 16) + SomeBytes(16) + Bytes({0, 0}));
 
   // a bad colour found part-way leaves the earlier file and nothing beside it
   WriteFile("p.bin", "earlier");
-  EXPECT_EQ(RunRemoveHeader({"p.bmp", true, "FEFEFG", "FF00FF"}).error, "'$FG' is not a valid integer value");
+  EXPECT_EQ(RunRemoveHeader({"p.bmp", true, "FEFEFG", "FF00FF"}).failure, NotAnInteger("$FG"));
   EXPECT_EQ(ReadFile("p.bin"), "earlier");
   EXPECT_EQ(FolderEntries(dir.path()), (Strings{"p.bin", "p.bmp"}));
 }

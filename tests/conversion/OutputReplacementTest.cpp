@@ -17,6 +17,7 @@
 #include "bmp/BmpLayout.h"
 #include "ConversionRun.h"
 #include "tarvo/RemoveHeader.h"
+#include "tarvo/ResultCodes.h"
 #include "TestFiles.h"
 
 namespace tarvo {
@@ -30,8 +31,8 @@ const std::string kEarlier = "an earlier output, to be kept as it is";
 
 // Runs `conversion` in a child process that may write files of at most
 // `limit` bytes, so a write fails part-way as on a full disk, and returns
-// the error it ended with.
-std::string ErrorUnderFileSizeLimit(rlim_t limit, const std::function<Shown()>& conversion) {
+// how it ended (Ending).
+std::string EndingUnderFileSizeLimit(rlim_t limit, const std::function<Ran()>& conversion) {
   int channel[2];
   if (::pipe(channel) != 0) throw std::runtime_error("pipe failed");
   const pid_t child = ::fork();
@@ -39,17 +40,17 @@ std::string ErrorUnderFileSizeLimit(rlim_t limit, const std::function<Shown()>& 
     ::close(channel[0]);
     ::signal(SIGXFSZ, SIG_IGN);  // the write fails with EFBIG instead
     const rlimit small{limit, limit};
-    const std::string error = ::setrlimit(RLIMIT_FSIZE, &small) == 0 ? conversion().error : "no limit";
-    [[maybe_unused]] const ssize_t written = ::write(channel[1], error.data(), error.size());
+    const std::string ending = ::setrlimit(RLIMIT_FSIZE, &small) == 0 ? Ending(conversion()) : "no limit";
+    [[maybe_unused]] const ssize_t written = ::write(channel[1], ending.data(), ending.size());
     ::_exit(0);
   }
   ::close(channel[1]);
-  std::string error;
+  std::string ending;
   char buffer[256];
-  for (ssize_t got; (got = ::read(channel[0], buffer, sizeof buffer)) > 0;) error.append(buffer, got);
+  for (ssize_t got; (got = ::read(channel[0], buffer, sizeof buffer)) > 0;) ending.append(buffer, got);
   ::close(channel[0]);
   ::waitpid(child, nullptr, 0);
-  return error;
+  return ending;
 }
 
 std::string Bmp(const std::string& pixels) {
@@ -68,37 +69,36 @@ TEST_F(OutputReplacementTest, AFailureLeavesTheEarlierOutputAndNothingElse) {
   const std::string pixels = SomeBytes(3 * 1'024'000 + 8);  // several blocks written before the failure
   WriteFile(dir / "a.bin", pixels);
   WriteFile(dir / "r.bmp", Bmp(pixels));
-  const std::string efbig = "I/O error " + std::to_string(10000 + EFBIG);
+  const std::string efbig = Ending(IoFailure(result::kUnmappedErrnoBase + EFBIG));
   struct Row {
     std::string name;
     std::string output;  // the output name that holds kEarlier
-    std::function<std::string()> run;
-    std::string error;
+    std::function<std::string()> run;  // how it ended (Ending)
+    std::string ending;
   };
   const Row rows[] = {
       {"add header, a write fails part-way", "a.bmp",
        [&] {
-         return ErrorUnderFileSizeLimit(
+         return EndingUnderFileSizeLimit(
              1'500'000, [&] { return RunAddHeader({"a.bin", std::to_string(pixels.size() / 4), "1"}); });
        },
        efbig},
       {"remove header, a write fails part-way", "r.bin",
        [] {
-         return ErrorUnderFileSizeLimit(1'500'000, [] { return RunRemoveHeader({"r.bmp", false, "", ""}); });
+         return EndingUnderFileSizeLimit(1'500'000, [] { return RunRemoveHeader({"r.bmp", false, "", ""}); });
        },
        efbig},
       {"remove header, a bad find colour", "r.bin",
-       [] { return RunRemoveHeader({"r.bmp", true, "FEFEFG", "FF00FF"}).error; },
-       "'$FG' is not a valid integer value"},
+       [] { return Ending(RunRemoveHeader({"r.bmp", true, "FEFEFG", "FF00FF"})); }, Ending(NotAnInteger("$FG"))},
       // the system cannot read the start of this process's memory
       {"remove header, a read fails", "bin",
-       [] { return RunRemoveHeader({"/proc/self/mem", false, "", ""}).error; },
-       "I/O error 10005"},
+       [] { return Ending(RunRemoveHeader({"/proc/self/mem", false, "", ""})); },
+       Ending(IoFailure(result::kUnmappedErrnoBase + EIO))},
   };
   for (const Row& row : rows) {
     WriteFile(dir / row.output, kEarlier);
     const Strings before = FolderEntries(dir.path());
-    EXPECT_EQ(row.run(), row.error) << row.name;
+    EXPECT_EQ(row.run(), row.ending) << row.name;
     EXPECT_EQ(ReadFile(dir / row.output), kEarlier) << row.name;
     EXPECT_EQ(FolderEntries(dir.path()), before) << row.name;
   }
@@ -109,7 +109,7 @@ TEST_F(OutputReplacementTest, ASuccessReplacesTheEarlierFileWholeAndKeepsItsPerm
   WriteFile(dir / "p.bin", SomeBytes(16));
   WriteFile(dir / "p.bmp", SomeBytes(5000));
   fs::permissions(dir / "p.bmp", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-  ASSERT_EQ(RunAddHeader({"p.bin", "2", "2"}).error, "");
+  ASSERT_EQ(RunAddHeader({"p.bin", "2", "2"}).failure, std::nullopt);
   EXPECT_EQ(ReadFile(dir / "p.bmp"), BmpHeader(2, 2, 16) + SomeBytes(16) + Bytes({0, 0}));
   EXPECT_EQ(PermissionsOf(dir / "p.bmp"), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
   EXPECT_EQ(FolderEntries(dir.path()), (Strings{"p.bin", "p.bmp"}));
@@ -117,7 +117,7 @@ TEST_F(OutputReplacementTest, ASuccessReplacesTheEarlierFileWholeAndKeepsItsPerm
   // a new output gets what any new file gets
   const mode_t mask = ::umask(022);
   WriteFile(dir / "q.bin", SomeBytes(4));
-  ASSERT_EQ(RunAddHeader({"q.bin", "1", "1"}).error, "");
+  ASSERT_EQ(RunAddHeader({"q.bin", "1", "1"}).failure, std::nullopt);
   ::umask(mask);
   EXPECT_EQ(PermissionsOf(dir / "q.bmp"), fs::perms::owner_read | fs::perms::owner_write |
                                               fs::perms::group_read | fs::perms::others_read);
@@ -132,7 +132,7 @@ TEST_F(OutputReplacementTest, ALinkAtTheOutputNameIsFollowed) {
   fs::create_symlink("elsewhere/target.bin", dir / "p.bin");  // relative to the link's folder
   fs::create_symlink(dir / "elsewhere/new.bin", dir / "q.bin");  // to a file not there yet
   for (const char* input : {"p.bmp", "q.bmp"}) {
-    ASSERT_EQ(RunRemoveHeader({input, false, "", ""}).error, "") << input;
+    ASSERT_EQ(RunRemoveHeader({input, false, "", ""}).failure, std::nullopt) << input;
   }
   EXPECT_TRUE(fs::is_symlink(dir / "p.bin"));
   EXPECT_TRUE(fs::is_symlink(dir / "q.bin"));
@@ -153,14 +153,15 @@ TEST_F(OutputReplacementTest, AnOutputTheUserMayNotWriteIsRefusedBeforeConvertin
   ::chmod((dir / "locked/p.bin").c_str(), 0666);    // a writable file in a folder only root may write
   ::chmod((dir / "locked").c_str(), 0755);
   const auto answer = RunAsNobody([&] {
-    std::string errors;
+    std::string endings;
     for (const char* folder : {"readonly", "locked"}) {
-      errors += RunRemoveHeader({dir / "p.bmp", false, "", ""}, dir / folder).error + "|";
+      endings += Ending(RunRemoveHeader({dir / "p.bmp", false, "", ""}, dir / folder)) + "|";
     }
-    return errors;
+    return endings;
   });
   if (!answer) GTEST_SKIP() << "needs root to run a case as an unprivileged user";
-  EXPECT_EQ(*answer, "File access denied|File access denied|");
+  const std::string denied = Ending(IoFailure(result::kAccessDenied));
+  EXPECT_EQ(*answer, denied + "|" + denied + "|");
   EXPECT_EQ(ReadFile(dir / "readonly/p.bin"), kEarlier);
   EXPECT_EQ(ReadFile(dir / "locked/p.bin"), kEarlier);
 }

@@ -4,14 +4,14 @@
 
 #include <random>
 
+#include "FailureOf.h"
 #include "TestFiles.h"
-#include "tarvo/Failure.h"
-#include "texts/FailureText.h"
 
 namespace tarvo {
 namespace {
 
 using namespace std::string_literals;
+using testing::FailureValue;
 
 // What recolouring must do, one pixel at a time: every whole pixel whose
 // first three bytes are `find` gets `replacement` there; nothing else moves.
@@ -126,9 +126,9 @@ TEST_P(RecolourLoopsTest, ScatteredMatchesInLargerPicturesAtEveryAlignment) {
 
 // A run of Apply calls on one Recolour, as remove header makes one a block.
 struct Blocks {
-  std::vector<std::string> bytes;  // after the run
-  std::string error;               // what() of the exception that ended it
-  std::size_t failedAt = 0;        // the block whose Apply threw
+  std::vector<std::string> bytes;        // after the run
+  std::optional<FailureValue> failure;  // the failure that ended it
+  std::size_t failedAt = 0;              // the block whose Apply threw
 };
 
 Blocks ApplyInTurn(std::vector<std::string> blocks, const std::string& find, const std::string& replacement) {
@@ -138,7 +138,7 @@ Blocks ApplyInTurn(std::vector<std::string> blocks, const std::string& find, con
     try {
       recolour.Apply(blocks[result.failedAt].data(), blocks[result.failedAt].size());
     } catch (const Failure& failure) {
-      result.error = FailureMessage(failure);
+      result.failure = testing::ValueOf(failure);
       break;
     }
   }
@@ -155,7 +155,7 @@ TEST(RecolourTest, BlocksAfterTheFirstMatchUseTheReplacementDecodedThere) {
   for (std::size_t i = 4; i < blocks[3].size(); i += 4) blocks[3].replace(i, 3, find);
   for (std::size_t i = 0; i < blocks[4].size(); i += 4 * (1 + random() % 9)) blocks[4].replace(i, 3, find);
   const Blocks result = ApplyInTurn(blocks, "FEFEFE", "FF00FF");
-  EXPECT_EQ(result.error, "");
+  EXPECT_EQ(result.failure, std::nullopt);
   for (std::size_t i = 0; i < blocks.size(); ++i) {
     EXPECT_EQ(result.bytes[i], Model(blocks[i], find, replacement)) << "block " << i;
   }
@@ -169,42 +169,30 @@ TEST(RecolourTest, ColourTextsAreDecodedOnlyWhenNeededAndRefusedBeforeAPixelChan
   lateMatch.replace(199 * 4, 4, Matching(find, random));
   std::string allMatch;
   for (int i = 0; i < 70; ++i) allMatch += Matching(find, random);
-  const std::string notHex = "'$zz' is not a valid integer value";
+  const FailureValue notHex = testing::NotAnInteger("$zz");
   struct Row {
     std::string name, find, replacement;
     std::vector<std::string> blocks;
-    std::string error;  // empty: no error, and the blocks as they were
+    std::optional<FailureValue> failure;  // none: no failure, and the blocks as they were
     std::size_t failedAt;
   };
   const Row rows[] = {
-      {"bad replacement, no match", "FEFEFE", "zz0000", {noMatch, noMatch}, "", 2},
+      {"bad replacement, no match", "FEFEFE", "zz0000", {noMatch, noMatch}, std::nullopt, 2},
       {"bad replacement, a late match", "FEFEFE", "zz0000", {noMatch, lateMatch, allMatch}, notHex, 1},
       {"short replacement, a match", "FEFEFE", "FF00", {allMatch},
-       "Replacement colour has fewer than six hexadecimal digits: 'FF00' gives 2 bytes, a pixel needs 3", 0},
-      {"bad find, nothing to look at", "zzFEFE", "zz0000", {"", ""}, "", 2},
+       testing::Refused(Refusal::kReplacementTooShort, "FF00"), 0},
+      {"bad find, nothing to look at", "zzFEFE", "zz0000", {"", ""}, std::nullopt, 2},
       {"bad find, a pixel to look at", "zzFEFE", "FF00FF", {"", noMatch}, notHex, 1},
       {"bad find and bad replacement", "zzFEFE", "FF0", {allMatch}, notHex, 0},
-      {"two-byte find matches nothing", "FEFE", "zz", {allMatch}, "", 1},
-      {"four-byte find matches nothing", "FEFEFEFE", "zz", {allMatch}, "", 1},
+      {"two-byte find matches nothing", "FEFE", "zz", {allMatch}, std::nullopt, 1},
+      {"four-byte find matches nothing", "FEFEFEFE", "zz", {allMatch}, std::nullopt, 1},
   };
   for (const Row& row : rows) {
     const Blocks result = ApplyInTurn(row.blocks, row.find, row.replacement);
-    EXPECT_EQ(result.error, row.error) << row.name;
+    EXPECT_EQ(result.failure, row.failure) << row.name;
     EXPECT_EQ(result.failedAt, row.failedAt) << row.name;
     EXPECT_EQ(result.bytes, row.blocks) << row.name << ": no pixel may change";
   }
-  // The refusals are of the kinds the front ends tell apart.
-  const auto kindOf = [&allMatch](const char* replacement) {
-    std::string pixels = allMatch;
-    try {
-      Recolour("FEFEFE", replacement).Apply(pixels.data(), pixels.size());
-    } catch (const Failure& failure) {
-      return std::pair(failure.kind(), failure.code());
-    }
-    return std::pair(FailureKind::kIo, 0);
-  };
-  EXPECT_EQ(kindOf("zz0000"), std::pair(FailureKind::kNotAnInteger, 0));
-  EXPECT_EQ(kindOf("FF00"), std::pair(FailureKind::kRefused, static_cast<int>(Refusal::kReplacementTooShort)));
 }
 
 }  // namespace

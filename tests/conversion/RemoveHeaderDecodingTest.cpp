@@ -12,7 +12,6 @@
 #include "ConversionRun.h"
 #include "TestFiles.h"
 #include "tarvo/RemoveHeader.h"
-#include "texts/StatusText.h"
 
 namespace tarvo {
 namespace {
@@ -20,8 +19,6 @@ namespace {
 using namespace tarvo::testing;
 using Strings = std::vector<std::string>;
 using namespace std::string_literals;
-
-const std::string kDone(kRemoveHeaderDoneText);
 
 // A palette of `count` colours, each byte different.
 std::string Palette(std::size_t count) {
@@ -46,8 +43,8 @@ std::string PaletteBytes(const std::string& palette, std::int32_t width, std::in
 
 class RemoveHeaderDecodingTest : public ::testing::Test {
  protected:
-  Shown Convert(const std::string& bmp, std::optional<std::uint8_t> fourthByte = std::nullopt,
-                bool recolour = false, const std::string& find = "FEFEFE") {
+  Ran Convert(const std::string& bmp, std::optional<std::uint8_t> fourthByte = std::nullopt,
+              bool recolour = false, const std::string& find = "FEFEFE") {
     WriteFile(dir / "in.bmp", bmp);
     return RunRemoveHeader({"in.bmp", recolour, find, "FF00FF", fourthByte});
   }
@@ -99,9 +96,9 @@ TEST_F(RemoveHeaderDecodingTest, EachLayoutGivesThePicturesColoursWithTheFourthB
     const std::string decoded = Decoded(layout, raw);
     const bool alpha = layout.bitsPerPixel == 16 && layout.masks[3] != 0 && layout.compression != 0;
     for (const std::uint8_t fourth : {0x00, 0x7F, 0xFF}) {
-      const Shown shown = Convert(MakeBmp(layout, raw), fourth);
-      EXPECT_EQ(shown.error, "") << row.name;
-      EXPECT_EQ(shown.statuses, Strings{kDone}) << row.name;
+      const Ran run = Convert(MakeBmp(layout, raw), fourth);
+      EXPECT_EQ(run.failure, std::nullopt) << row.name;
+      EXPECT_EQ(run.outcome, Outcome::kHeaderRemoved) << row.name;
       // A picture's own alpha is kept; the byte given is for pictures without one.
       const std::string expected = alpha ? decoded : WithFourthBytes(decoded, static_cast<char>(fourth));
       const std::string got = ReadFile(dir / "in.bin");
@@ -126,7 +123,7 @@ TEST_F(RemoveHeaderDecodingTest, NarrowChannelsAreWidenedByRepeatingTheirBits) {
     bmp[bmp.size() - 2 - 8 + 2 * i] = static_cast<char>(pixels[i] & 0xFF);
     bmp[bmp.size() - 2 - 8 + 2 * i + 1] = static_cast<char>(pixels[i] >> 8);
   }
-  ASSERT_EQ(Convert(bmp, 0x00).error, "");
+  ASSERT_EQ(Convert(bmp, 0x00).failure, std::nullopt);
   EXPECT_EQ(ReadFile(dir / "in.bin"), Bytes({0xFF, 0xFF, 0xFF, 0,  //
                                              0x08, 0x82, 0x84, 0,  // 00001 -> 00001000, 100000 -> 10000010, 10000 -> 10000100
                                              0xF7, 0x04, 0x00, 0,  // 11110 -> 11110111, 000001 -> 00000100
@@ -143,21 +140,21 @@ TEST_F(RemoveHeaderDecodingTest, TheFourthByteComesFromTheExportAtTheOutputName)
   const std::string colours = Decoded(layout, raw);
 
   WriteFile(dir / "in.bin", exported);
-  ASSERT_EQ(Convert(bmp).error, "");
+  ASSERT_EQ(Convert(bmp).failure, std::nullopt);
   EXPECT_EQ(ReadFile(dir / "in.bin"), WithFourthBytes(colours, exported));
 
   // A failure after the export was found leaves it as it was, and nothing beside it.
   WriteFile(dir / "in.bin", exported);
-  EXPECT_EQ(Convert(bmp, std::nullopt, true, "FEFEZZ").error, "'$ZZ' is not a valid integer value");
+  EXPECT_EQ(Convert(bmp, std::nullopt, true, "FEFEZZ").failure, NotAnInteger("$ZZ"));
   EXPECT_EQ(ReadFile(dir / "in.bin"), exported);
   EXPECT_EQ(FolderEntries(dir.path()), (Strings{"in.bin", "in.bmp"}));
 
   // Recolouring changes colours and keeps the export's fourth bytes.
-  ASSERT_EQ(Convert(bmp, std::nullopt, true).error, "");
+  ASSERT_EQ(Convert(bmp, std::nullopt, true).failure, std::nullopt);
   EXPECT_EQ(ReadFile(dir / "in.bin"), Recoloured(WithFourthBytes(colours, exported)));
 
   WriteFile(dir / "in.bin", exported);
-  ASSERT_EQ(Convert(bmp, 0x42).error, "");
+  ASSERT_EQ(Convert(bmp, 0x42).failure, std::nullopt);
   EXPECT_EQ(ReadFile(dir / "in.bin"), WithFourthBytes(colours, '\x42'));
 }
 
@@ -188,9 +185,9 @@ TEST_F(RemoveHeaderDecodingTest, EachPixelTakesTheFourthByteOfItsOwnPixelOfTheEx
                                                    : PaletteBytes(layout.palette, layout.width, std::abs(layout.height));
     const std::string exported = SomeBytes(raw.size(), 99);
     WriteFile(dir / "in.bin", exported);
-    const Shown shown = Convert(MakeBmp(layout, raw));
-    EXPECT_EQ(shown.error, "") << row.name;
-    EXPECT_EQ(shown.statuses, Strings{kDone}) << row.name;
+    const Ran run = Convert(MakeBmp(layout, raw));
+    EXPECT_EQ(run.failure, std::nullopt) << row.name;
+    EXPECT_EQ(run.outcome, Outcome::kHeaderRemoved) << row.name;
     EXPECT_TRUE(ReadFile(dir / "in.bin") == WithFourthBytes(Decoded(layout, raw), exported)) << row.name;
     EXPECT_EQ(FolderEntries(dir.path()), (Strings{"in.bin", "in.bmp"})) << row.name;
   }
@@ -198,16 +195,21 @@ TEST_F(RemoveHeaderDecodingTest, EachPixelTakesTheFourthByteOfItsOwnPixelOfTheEx
 
 TEST_F(RemoveHeaderDecodingTest, WithoutAFourthByteFromAnywhereAPictureIsRefusedAndNothingIsMade) {
   const std::string bmp = MakeBmp({.width = 5, .height = 3, .bitsPerPixel = 24}, SomeBytes(60, 4));
-  const std::string refusal =
-      "A BMP file with 24 bits a pixel has no fourth byte for the raw pixels: keep the exported BIN file of this "
-      "picture at in.bin (exactly 60 bytes";
-  const std::string whatToDo = "), or save the picture as a 32-bit BMP with 8 bits each for blue, green, red and alpha";
-  EXPECT_EQ(Convert(bmp).error, refusal + whatToDo);
+  // The refusal names the output, the bits a pixel and the raw bytes an
+  // export there must hold, and the size of the file there, if any.
+  const auto expectRefusal = [&](std::optional<std::uint64_t> sizeThere) {
+    const Ran run = Convert(bmp);
+    EXPECT_EQ(run.failure, Refused(Refusal::kNoFourthByte, "in.bin"));
+    EXPECT_EQ(run.bmp.bitsPerPixel, 24);
+    EXPECT_EQ(run.bmp.rawBytes, 60u);
+    EXPECT_EQ(run.sizeThere, sizeThere);
+  };
+  expectRefusal(std::nullopt);
   EXPECT_EQ(FolderEntries(dir.path()), Strings{"in.bmp"});
   // A raw file of another size at the output name is no export of this picture.
   const std::string other = SomeBytes(64, 1);
   WriteFile(dir / "in.bin", other);
-  EXPECT_EQ(Convert(bmp).error, refusal + "; the file there holds 64" + whatToDo);
+  expectRefusal(64);
   EXPECT_EQ(ReadFile(dir / "in.bin"), other);
   EXPECT_EQ(FolderEntries(dir.path()), (Strings{"in.bin", "in.bmp"}));
 }
@@ -216,15 +218,15 @@ TEST_F(RemoveHeaderDecodingTest, ThirtyTwoBitsWithoutAlphaKeepTheirStoredByteUnl
   const std::string raw = SomeBytes(60, 8);
   const std::string bmp = MakeBmp({.width = 5, .height = 3, .compression = 3,
                                    .masks = {0x00FF0000, 0x0000FF00, 0x000000FF, 0}}, raw);
-  ASSERT_EQ(Convert(bmp).error, "");
+  ASSERT_EQ(Convert(bmp).failure, std::nullopt);
   EXPECT_EQ(ReadFile(dir / "in.bin"), raw);
   const std::string exported = SomeBytes(60, 9);
   WriteFile(dir / "in.bin", exported);
-  ASSERT_EQ(Convert(bmp).error, "");
+  ASSERT_EQ(Convert(bmp).failure, std::nullopt);
   EXPECT_EQ(ReadFile(dir / "in.bin"), WithFourthBytes(raw, exported));
   // A picture with a fourth byte of its own keeps it, whatever stands at the name.
   WriteFile(dir / "in.bin", exported);
-  ASSERT_EQ(Convert(MakeBmp({.width = 5, .height = 3}, raw), 0x11).error, "");
+  ASSERT_EQ(Convert(MakeBmp({.width = 5, .height = 3}, raw), 0x11).failure, std::nullopt);
   EXPECT_EQ(ReadFile(dir / "in.bin"), raw);
 }
 
@@ -289,46 +291,40 @@ TEST_F(RemoveHeaderDecodingTest, RunLengthFilesFollowEveryEscape) {
        Expand(palette, {3, 4, 5, 1, 2, 1})},
   };
   for (const Row& row : rows) {
-    const Shown shown = Convert(RunLengthBmp(row.bits, row.width, row.height, palette, row.stream), 0x55);
-    EXPECT_EQ(shown.error, "") << row.name;
+    const Ran run = Convert(RunLengthBmp(row.bits, row.width, row.height, palette, row.stream), 0x55);
+    EXPECT_EQ(run.failure, std::nullopt) << row.name;
     EXPECT_EQ(ReadFile(dir / "in.bin"), row.raw) << row.name;
   }
 }
 
 TEST_F(RemoveHeaderDecodingTest, DamagedRunLengthFilesAreRefusedAndNothingIsMade) {
   const std::string palette = Palette(3);
-  const std::string damaged = "A damaged BMP file: ";
-  const std::string again = "; save the picture again";
   struct Row {
     std::string name;
     std::int32_t height;
     std::string stream;
-    std::string error;
+    Refusal refusal;
   };
   const Row rows[] = {
-      {"rows stored top to bottom", -2, Bytes({2, 1, 0, 0, 2, 1, 0, 1}),
-       damaged + "run-length pixels with the rows stored top to bottom, which BMP does not allow" + again},
-      {"a colour beyond the palette", 2, Bytes({2, 5, 0, 1}),
-       damaged + "a pixel names colour 5 of a palette of 3" + again},
-      {"a run past the row's padding", 2, Bytes({5, 1, 0, 1}),
-       damaged + "its run-length pixels go past the edge of the picture" + again},
-      {"an absolute run past the row's padding", 2, Bytes({2, 1, 0, 3, 1, 1, 1, 0}),
-       damaged + "its run-length pixels go past the edge of the picture" + again},
-      {"a move past the top", 2, Bytes({0, 2, 0, 2}),
-       damaged + "its run-length pixels go past the edge of the picture" + again},
-      {"a run after the last row", 1, Bytes({2, 1, 0, 0, 1, 1}),
-       damaged + "its run-length pixels go past the edge of the picture" + again},
-      {"cut inside the pixels", 2, Bytes({2, 1, 0}),
-       "A truncated BMP file: its run-length pixels end before the picture does" + again},
-      {"cut inside a move", 2, Bytes({0, 2, 1}),
-       "A truncated BMP file: its run-length pixels end before the picture does" + again},
-      {"no end of the picture after the last row", 2, Bytes({2, 1, 0, 0, 2, 1, 0, 0}),
-       "A truncated BMP file: its run-length pixels end before the picture does" + again},
+      {"rows stored top to bottom", -2, Bytes({2, 1, 0, 0, 2, 1, 0, 1}), Refusal::kRunLengthTopDown},
+      {"a colour beyond the palette", 2, Bytes({2, 5, 0, 1}), Refusal::kPaletteIndex},
+      {"a run past the row's padding", 2, Bytes({5, 1, 0, 1}), Refusal::kRunPastPicture},
+      {"an absolute run past the row's padding", 2, Bytes({2, 1, 0, 3, 1, 1, 1, 0}), Refusal::kRunPastPicture},
+      {"a move past the top", 2, Bytes({0, 2, 0, 2}), Refusal::kRunPastPicture},
+      {"a run after the last row", 1, Bytes({2, 1, 0, 0, 1, 1}), Refusal::kRunPastPicture},
+      {"cut inside the pixels", 2, Bytes({2, 1, 0}), Refusal::kRunLengthEndsEarly},
+      {"cut inside a move", 2, Bytes({0, 2, 1}), Refusal::kRunLengthEndsEarly},
+      {"no end of the picture after the last row", 2, Bytes({2, 1, 0, 0, 2, 1, 0, 0}), Refusal::kRunLengthEndsEarly},
   };
   const std::string earlier = "an earlier output";
   for (const Row& row : rows) {
     WriteFile(dir / "in.bin", earlier);
-    EXPECT_EQ(Convert(RunLengthBmp(8, 2, row.height, palette, row.stream), 0xFF).error, row.error) << row.name;
+    const Ran run = Convert(RunLengthBmp(8, 2, row.height, palette, row.stream), 0xFF);
+    EXPECT_EQ(run.failure, Refused(row.refusal)) << row.name;
+    if (row.refusal == Refusal::kPaletteIndex) {  // the colour named, and the palette's size
+      EXPECT_EQ(run.bmp.paletteIndex, 5u) << row.name;
+      EXPECT_EQ(run.bmp.paletteColours, 3u) << row.name;
+    }
     EXPECT_EQ(ReadFile(dir / "in.bin"), earlier) << row.name;
     EXPECT_EQ(FolderEntries(dir.path()), (Strings{"in.bin", "in.bmp"})) << row.name;
   }
@@ -338,7 +334,7 @@ TEST_F(RemoveHeaderDecodingTest, APaletteCutShortIsRefused) {
   std::string bmp = MakeBmp({.width = 2, .height = 1, .bitsPerPixel = 8, .palette = Palette(4)},
                             PaletteBytes(Palette(4), 2, 1));
   bmp.resize(54 + 10);  // two and a half entries of four
-  EXPECT_EQ(Convert(bmp, 0xFF).error, "A truncated BMP file: it ends inside its palette; save the picture again");
+  EXPECT_EQ(Convert(bmp, 0xFF).failure, Refused(Refusal::kPaletteTruncated));
   EXPECT_EQ(FolderEntries(dir.path()), Strings{"in.bmp"});
 }
 

@@ -9,15 +9,14 @@
 #endif
 
 #include <filesystem>
+#include <functional>
 #include <thread>
 
 #include "BmpFiles.h"
 #include "bmp/BmpLayout.h"
 #include "ConversionRun.h"
-#include "ResultCodeOf.h"
 #include "tarvo/RemoveHeader.h"
 #include "TestFiles.h"
-#include "texts/StatusText.h"
 
 namespace tarvo {
 namespace {
@@ -27,8 +26,6 @@ using Strings = std::vector<std::string>;
 using namespace std::string_literals;
 
 constexpr std::size_t kBlock = 1'024'000;
-const std::string kDone(kRemoveHeaderDoneText);
-const std::string kSaveAs32Bit = "save the picture as a 32-bit BMP with 8 bits each for blue, green, red and alpha";
 
 // A picture 5 pixels wide and 3 high, each byte different, so that a row,
 // a pixel or a channel out of place shows; some pixels in FE FE FE.
@@ -76,9 +73,9 @@ TEST_F(RemoveHeaderLayoutsTest, EachAcceptedLayoutGivesThePicturesRawPixels) {
     layout.width = 5;
     WriteFile(dir / "in.bmp", MakeBmp(layout, raw));
     for (const bool recolour : {false, true}) {
-      const Shown outcome = RunRemoveHeader({"in.bmp", recolour, "FEFEFE", "FF00FF"});
-      EXPECT_EQ(outcome.error, "") << row.name;
-      EXPECT_EQ(outcome.statuses, Strings{kDone}) << row.name;
+      const Ran run = RunRemoveHeader({"in.bmp", recolour, "FEFEFE", "FF00FF"});
+      EXPECT_EQ(run.failure, std::nullopt) << row.name;
+      EXPECT_EQ(run.outcome, Outcome::kHeaderRemoved) << row.name;
       EXPECT_EQ(ReadFile(dir / "in.bin"), recolour ? Recoloured(raw) : raw) << row.name;
     }
   }
@@ -92,8 +89,8 @@ TEST_F(RemoveHeaderLayoutsTest, BottomUpPicturesOfManyBlocksComeOutTopDown) {
     const std::string raw = Picture(width, height);
     WriteFile(dir / "in.bmp", MakeBmp({.infoHeaderSize = 124, .width = width, .height = height,
                                        .compression = 3, .masks = kArgb}, raw));
-    const Shown outcome = RunRemoveHeader({"in.bmp", true, "FEFEFE", "FF00FF"});
-    EXPECT_EQ(outcome.error, "") << width << " x " << height;
+    const Ran run = RunRemoveHeader({"in.bmp", true, "FEFEFE", "FF00FF"});
+    EXPECT_EQ(run.failure, std::nullopt) << width << " x " << height;
     EXPECT_TRUE(ReadFile(dir / "in.bin") == Recoloured(raw)) << width << " x " << height;
   }
 }
@@ -113,53 +110,69 @@ TEST_F(RemoveHeaderLayoutsTest, OtherFilesAreRefusedWithTheirReasonAndNothingIsM
     file[28] = static_cast<char>(bits);
     return file;
   };
+  using Masks = std::array<std::uint32_t, 4>;
   struct Row {
-    std::string name, content, error;
+    std::string name, content;
+    Refusal refusal;
+    // Checks the facts of the file that its refusal's message quotes, if any.
+    std::function<void(const BmpFacts&)> quoted;
   };
   const Row rows[] = {
-      {"empty", "", "Not a BMP file: the file is empty; choose the BMP file of the picture"},
-      {"a PNG", "\x89PNG\r\n\x1A\n"s + raw,
-       "Not a BMP file: it does not start with \"BM\"; choose the BMP file of the picture"},
-      {"raw pixels", raw, "Not a BMP file: it does not start with \"BM\"; choose the BMP file of the picture"},
-      {"2 bits", withBits(2, 0), "A BMP file with 2 bits a pixel: " + kSaveAs32Bit},
-      {"8 bits, RLE4", withBits(8, 2), "A BMP file with 8 bits a pixel, compressed RLE4: " + kSaveAs32Bit},
-      {"16 bits, 32-bit masks", bmp({.bitsPerPixel = 16, .compression = 3}),
-       "A 16-bit BMP file whose colour masks are not each one run of bits of their own within the pixel (red 00FF0000, "
-       "green 0000FF00, blue 000000FF): " + kSaveAs32Bit},
+      {"empty", "", Refusal::kEmptyFile, nullptr},
+      {"a PNG", "\x89PNG\r\n\x1A\n"s + raw, Refusal::kNotBmp, nullptr},
+      {"raw pixels", raw, Refusal::kNotBmp, nullptr},
+      {"2 bits", withBits(2, 0), Refusal::kBitsPerPixel, [](const BmpFacts& bmp) {
+         EXPECT_EQ(bmp.bitsPerPixel, 2);
+         EXPECT_EQ(bmp.compression, compression::kRgb);
+       }},
+      {"8 bits, RLE4", withBits(8, 2), Refusal::kBitsPerPixel, [](const BmpFacts& bmp) {
+         EXPECT_EQ(bmp.bitsPerPixel, 8);
+         EXPECT_EQ(bmp.compression, compression::kRle4);
+       }},
+      {"16 bits, 32-bit masks", bmp({.bitsPerPixel = 16, .compression = 3}), Refusal::kMasksNotContiguous,
+       [](const BmpFacts& bmp) { EXPECT_EQ(bmp.masks, (Masks{0x00FF0000, 0x0000FF00, 0x000000FF, 0})); }},
       {"16 bits, a mask of two runs", bmp({.bitsPerPixel = 16, .compression = 3, .masks = {0xF00F, 0x0F00, 0x00F0, 0}}),
-       "A 16-bit BMP file whose colour masks are not each one run of bits of their own within the pixel (red 0000F00F, "
-       "green 00000F00, blue 000000F0): " + kSaveAs32Bit},
-      {"JPEG inside", jpeg, "A BMP file with a JPEG picture inside: " + kSaveAs32Bit + ", uncompressed"},
-      {"32 bits, RLE4", bmp({.compression = 2}), "A BMP file with 32 bits a pixel, compressed RLE4: " + kSaveAs32Bit},
-      {"CMYK", bmp({.compression = 11}), "A compressed BMP file (CMYK): " + kSaveAs32Bit + ", uncompressed"},
+       Refusal::kMasksNotContiguous,
+       [](const BmpFacts& bmp) { EXPECT_EQ(bmp.masks, (Masks{0xF00F, 0x0F00, 0x00F0, 0})); }},
+      {"JPEG inside", jpeg, Refusal::kEmbeddedImage,
+       [](const BmpFacts& bmp) { EXPECT_EQ(bmp.compression, compression::kJpeg); }},
+      {"32 bits, RLE4", bmp({.compression = 2}), Refusal::kBitsPerPixel, [](const BmpFacts& bmp) {
+         EXPECT_EQ(bmp.bitsPerPixel, 32);
+         EXPECT_EQ(bmp.compression, compression::kRle4);
+       }},
+      {"CMYK", bmp({.compression = 11}), Refusal::kCompressed,
+       [](const BmpFacts& bmp) { EXPECT_EQ(bmp.compression, compression::kCmyk); }},
       {"10-10-10-2 masks", bmp({.infoHeaderSize = 56, .compression = 3,
                                 .masks = {0x3FF00000, 0x000FFC00, 0x000003FF, 0xC0000000}}),
-       "A 32-bit BMP file whose colour masks do not each cover a whole byte of its own (red 3FF00000, green 000FFC00, blue 000003FF, "
-       "alpha C0000000): " + kSaveAs32Bit},
+       Refusal::kMasksNotWholeBytes,
+       [](const BmpFacts& bmp) { EXPECT_EQ(bmp.masks, (Masks{0x3FF00000, 0x000FFC00, 0x000003FF, 0xC0000000})); }},
       {"two masks on one byte", bmp({.infoHeaderSize = 56, .compression = 3,
                                      .masks = {0x00FF0000, 0x00FF0000, 0x000000FF, 0}}),
-       "A 32-bit BMP file whose colour masks do not each cover a whole byte of its own (red 00FF0000, green 00FF0000, blue 000000FF): " +
-           kSaveAs32Bit},
-      {"OS/2", os2,
-       "An OS/2 BMP file (64-byte information header): save the picture as a Windows 32-bit BMP with 8 bits each "
-       "for blue, green, red and alpha"},
-      {"unknown header", bmp({.infoHeaderSize = 80}),
-       "A BMP file with an information header of 80 bytes, which no known BMP version has: " + kSaveAs32Bit},
-      {"two planes", bmp({.planes = 2}),
-       "A damaged BMP file: it declares 2 colour planes where a BMP has 1; save the picture again"},
-      {"cut in the header", bmp({}).substr(0, 30), "A truncated BMP file: it ends inside its header; save the picture again"},
-      {"cut in the pixels", bmp({.height = -3}).substr(0, 100),
-       "A truncated BMP file: its header describes 60 bytes of pixels from offset 54, but the file ends after 100 "
-       "bytes; save the picture again"},
-      {"height 0", bmp({.height = 0}),
-       "A damaged BMP file: width 5 and height 0 describe no picture; save the picture again"},
+       Refusal::kMasksNotWholeBytes,
+       [](const BmpFacts& bmp) { EXPECT_EQ(bmp.masks, (Masks{0x00FF0000, 0x00FF0000, 0x000000FF, 0})); }},
+      {"OS/2", os2, Refusal::kOs2Header, [](const BmpFacts& bmp) { EXPECT_EQ(bmp.infoHeaderSize, 64u); }},
+      {"unknown header", bmp({.infoHeaderSize = 80}), Refusal::kUnknownHeaderSize,
+       [](const BmpFacts& bmp) { EXPECT_EQ(bmp.infoHeaderSize, 80u); }},
+      {"two planes", bmp({.planes = 2}), Refusal::kPlanes, [](const BmpFacts& bmp) { EXPECT_EQ(bmp.planes, 2); }},
+      {"cut in the header", bmp({}).substr(0, 30), Refusal::kHeaderTruncated, nullptr},
+      {"cut in the pixels", bmp({.height = -3}).substr(0, 100), Refusal::kPixelsTruncated, [](const BmpFacts& bmp) {
+         EXPECT_EQ(bmp.pixelBytes, 60u);
+         EXPECT_EQ(bmp.pixelOffset, 54u);
+         EXPECT_EQ(bmp.fileSize, 100u);
+       }},
+      {"height 0", bmp({.height = 0}), Refusal::kNoPicture, [](const BmpFacts& bmp) {
+         EXPECT_EQ(bmp.width, 5);
+         EXPECT_EQ(bmp.height, 0);
+       }},
   };
   for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
     WriteFile(dir / "in.bmp", row.content);
-    const Shown outcome = RunRemoveHeader({"in.bmp", true, "FEFEFE", "FF00FF"});
-    EXPECT_EQ(outcome.error, row.error) << row.name;
-    EXPECT_EQ(outcome.statuses, Strings{}) << row.name;
-    EXPECT_EQ(FolderEntries(dir.path()), Strings{"in.bmp"}) << row.name;
+    const Ran run = RunRemoveHeader({"in.bmp", true, "FEFEFE", "FF00FF"});
+    EXPECT_EQ(run.failure, Refused(row.refusal));
+    if (row.quoted) row.quoted(run.bmp);
+    EXPECT_EQ(run.outcome, std::nullopt);
+    EXPECT_EQ(FolderEntries(dir.path()), Strings{"in.bmp"});
   }
 }
 
@@ -218,13 +231,12 @@ TEST_F(RemoveHeaderLayoutsTest, APipeServesTopDownPicturesButNotBottomUpOnes) {
   {
     FedPipe pipe(dir / "top.bmp", MakeBmp({.infoHeaderSize = 124, .width = 5, .height = -3, .compression = 3,
                                            .masks = kRgba, .gapBytes = 300}, raw));
-    EXPECT_EQ(RunRemoveHeader({"top.bmp", false, "", ""}).error, "");
+    EXPECT_EQ(RunRemoveHeader({"top.bmp", false, "", ""}).failure, std::nullopt);
   }
   EXPECT_EQ(ReadFile(dir / "top.bin"), raw);
   {
     FedPipe pipe(dir / "bottom.bmp", MakeBmp({.width = 5, .height = 3}, raw));
-    EXPECT_EQ(RunRemoveHeader({"bottom.bmp", false, "", ""}).error,
-              "A BMP file with its rows stored bottom to top cannot be read from a pipe: give the saved file itself");
+    EXPECT_EQ(RunRemoveHeader({"bottom.bmp", false, "", ""}).failure, Refused(Refusal::kBottomUpFromPipe));
   }
   EXPECT_FALSE(FileExists(dir / "bottom.bin"));
 }

@@ -11,8 +11,8 @@
 #include "BmpFiles.h"
 #include "bmp/BmpLayout.h"
 #include "ConversionRun.h"
+#include "tarvo/ResultCodes.h"
 #include "TestFiles.h"
-#include "texts/StatusText.h"
 
 namespace tarvo {
 namespace {
@@ -21,7 +21,6 @@ using namespace tarvo::testing;
 using Strings = std::vector<std::string>;
 using namespace std::string_literals;
 
-const std::string kDone(kRemoveHeaderDoneText);
 constexpr std::size_t kBlock = 1'024'000;
 
 // A picture file in add header's layout: `pixels` of a picture `width`
@@ -37,8 +36,8 @@ std::string PictureWithMarkedPixels(std::size_t count, std::size_t every, std::u
 
 class RemoveHeaderTest : public ::testing::Test {
  protected:
-  Shown Run(const std::string& content, bool recolour = false, const std::string& find = "FEFEFE",
-              const std::string& replacement = "FF00FF") {
+  Ran Run(const std::string& content, bool recolour = false, const std::string& find = "FEFEFE",
+          const std::string& replacement = "FF00FF") {
     WriteFile(dir / "in.bmp", content);
     std::filesystem::remove(dir / "in.bin");
     return RunRemoveHeader({"in.bmp", recolour, find, replacement});
@@ -51,7 +50,7 @@ class RemoveHeaderTest : public ::testing::Test {
 
 TEST_F(RemoveHeaderTest, TwoByOnePictureGivesBackItsEightPixelBytes) {
   const std::string pixels = Bytes({1, 2, 3, 4, 5, 6, 7, 8});
-  ASSERT_EQ(Run(BmpHeader(2, 1, 8) + pixels + Bytes({0, 0})).statuses, Strings{kDone});
+  ASSERT_EQ(Run(BmpHeader(2, 1, 8) + pixels + Bytes({0, 0})).outcome, Outcome::kHeaderRemoved);
   EXPECT_EQ(Output(), pixels);
 }
 
@@ -59,9 +58,9 @@ TEST_F(RemoveHeaderTest, AddHeadersOwnLayoutGivesItsPixelsAtEverySize) {
   for (std::size_t size : std::initializer_list<std::size_t>{0, 4, 8, 4096, kBlock - 60, kBlock - 56, kBlock - 4, kBlock, kBlock + 4,
                            2 * kBlock + 12, 3 * kBlock + 56}) {
     const std::string pixels = SomeBytes(size, static_cast<std::uint32_t>(size));
-    const Shown outcome = Run(AsWritten(pixels));
-    EXPECT_EQ(outcome.error, "") << size;
-    EXPECT_EQ(outcome.statuses, Strings{kDone}) << size;
+    const Ran run = Run(AsWritten(pixels));
+    EXPECT_EQ(run.failure, std::nullopt) << size;
+    EXPECT_EQ(run.outcome, Outcome::kHeaderRemoved) << size;
     EXPECT_TRUE(Output() == pixels) << size;
   }
 }
@@ -71,9 +70,9 @@ TEST_F(RemoveHeaderTest, RoundTripIsByteIdenticalAroundTheBlockSizeAndPastIt) {
                            3 * kBlock + 400}) {
     const std::string raw = SomeBytes(size, static_cast<std::uint32_t>(size) + 1);
     WriteFile(dir / "pic.bin", raw);
-    ASSERT_EQ(RunAddHeader({"pic.bin", std::to_string(size / 4), "1"}).error, "");
+    ASSERT_EQ(RunAddHeader({"pic.bin", std::to_string(size / 4), "1"}).failure, std::nullopt);
     std::filesystem::remove(dir / "pic.bin");
-    ASSERT_EQ(RunRemoveHeader({"pic.bmp", false, "", ""}).statuses, Strings{kDone});
+    ASSERT_EQ(RunRemoveHeader({"pic.bmp", false, "", ""}).outcome, Outcome::kHeaderRemoved);
     EXPECT_TRUE(ReadFile(dir / "pic.bin") == raw) << size;
   }
 }
@@ -91,11 +90,11 @@ TEST_F(RemoveHeaderTest, AddHeadersFilesOfZeroAndNegativeSizesRoundTripToo) {
   for (const Row& row : rows) {
     const std::string raw = SomeBytes(row.pixels * 4, static_cast<std::uint32_t>(row.pixels) + 3);
     WriteFile(dir / "pic.bin", raw);
-    ASSERT_EQ(RunAddHeader({"pic.bin", row.width, row.height}).statuses, Strings{std::string(kAddHeaderDoneText)})
+    ASSERT_EQ(RunAddHeader({"pic.bin", row.width, row.height}).outcome, Outcome::kHeaderAdded)
         << row.width << " x " << row.height;
     std::filesystem::remove(dir / "pic.bin");
-    const Shown outcome = RunRemoveHeader({"pic.bmp", true, "FEFEFE", "FF00FF"});
-    EXPECT_EQ(outcome.error, "") << row.width << " x " << row.height;
+    const Ran run = RunRemoveHeader({"pic.bmp", true, "FEFEFE", "FF00FF"});
+    EXPECT_EQ(run.failure, std::nullopt) << row.width << " x " << row.height;
     EXPECT_EQ(ReadFile(dir / "pic.bin"), Recoloured(raw, "\xFE\xFE\xFE", "\xFF\x00\xFF"s))
         << row.width << " x " << row.height;
   }
@@ -103,25 +102,30 @@ TEST_F(RemoveHeaderTest, AddHeadersFilesOfZeroAndNegativeSizesRoundTripToo) {
 
 TEST_F(RemoveHeaderTest, BytesAfterThePixelsAreIgnoredAndMissingPixelsRefused) {
   const std::string pixels = SomeBytes(16);
-  const std::string truncated = "A truncated BMP file: its header describes 16 bytes of pixels from offset 54, "
-                                "but the file ends after 68 bytes; save the picture again";
   struct Row {
-    std::string name, content, error;
+    std::string name, content;
+    std::optional<std::uint64_t> endsAfter;  // refused: where the file ends, short of its 16 pixel bytes at 54
   };
   const Row rows[] = {
-      {"no trailer", AsWritten(pixels, ""), ""},
-      {"a longer tail", AsWritten(pixels, "a colour profile, say"), ""},
-      {"two pixel bytes missing", AsWritten(pixels, "").substr(0, 68), truncated},
-      {"only the header", AsWritten(pixels, "").substr(0, 54),
-       "A truncated BMP file: its header describes 16 bytes of pixels from offset 54, but the file ends after "
-       "54 bytes; save the picture again"},
+      {"no trailer", AsWritten(pixels, ""), std::nullopt},
+      {"a longer tail", AsWritten(pixels, "a colour profile, say"), std::nullopt},
+      {"two pixel bytes missing", AsWritten(pixels, "").substr(0, 68), 68},
+      {"only the header", AsWritten(pixels, "").substr(0, 54), 54},
   };
   for (const Row& row : rows) {
     WriteFile(dir / "in.bin", "previous output");
     WriteFile(dir / "in.bmp", row.content);
-    const Shown outcome = RunRemoveHeader({"in.bmp", false, "", ""});
-    EXPECT_EQ(outcome.error, row.error) << row.name;
-    EXPECT_EQ(Output(), row.error.empty() ? pixels : "previous output") << row.name;
+    const Ran run = RunRemoveHeader({"in.bmp", false, "", ""});
+    if (!row.endsAfter) {
+      EXPECT_EQ(run.failure, std::nullopt) << row.name;
+      EXPECT_EQ(Output(), pixels) << row.name;
+      continue;
+    }
+    EXPECT_EQ(run.failure, Refused(Refusal::kPixelsTruncated)) << row.name;
+    EXPECT_EQ(run.bmp.pixelBytes, 16u) << row.name;
+    EXPECT_EQ(run.bmp.pixelOffset, 54u) << row.name;
+    EXPECT_EQ(run.bmp.fileSize, row.endsAfter) << row.name;
+    EXPECT_EQ(Output(), "previous output") << row.name;
   }
 }
 
@@ -151,8 +155,8 @@ TEST_F(RemoveHeaderTest, RecoloursMatchingPixelsAndKeepsTheFourthByte) {
       {true, "", "FF00FF", pixels},
   };
   for (const Row& row : rows) {
-    const Shown outcome = Run(content, row.recolour, row.find, row.replacement);
-    EXPECT_EQ(outcome.statuses, Strings{kDone}) << row.find << " -> " << row.replacement;
+    const Ran run = Run(content, row.recolour, row.find, row.replacement);
+    EXPECT_EQ(run.outcome, Outcome::kHeaderRemoved) << row.find << " -> " << row.replacement;
     EXPECT_EQ(Output(), row.output) << row.find << " -> " << row.replacement;
   }
 }
@@ -162,31 +166,30 @@ TEST_F(RemoveHeaderTest, BadColourTextsFailOnlyWhenTheyAreNeededAndLeaveTheEarli
   const std::string noMatch = AsWritten(Bytes({1, 2, 3, 4, 5, 6, 7, 8}));
   const std::string noPixel = BmpHeader(0, 0, 0) + Bytes({0xFE, 0xFE, 0xFE, 0, 0});
   struct Row {
-    std::string name, content, find, replacement, error;
+    std::string name, content, find, replacement;
+    std::optional<FailureValue> failure;
   };
   const Row rows[] = {
-      {"bad find", noMatch, "FEFEFG", "FF00FF", "'$FG' is not a valid integer value"},
-      {"bad find, no pixel", noPixel, "FEFEFG", "FF00FF", ""},
-      {"bad replacement, a match", matching, "FEFEFE", "FF 0FF", "'$ 0' is not a valid integer value"},
-      {"bad replacement, no match", noMatch, "FEFEFE", "FF 0FF", ""},
-      {"bad both, find first", matching, "FEFEFG", "FF 0FF", "'$FG' is not a valid integer value"},
-      {"short replacement, a match", matching, "FEFEFE", "FF00",
-       "Replacement colour has fewer than six hexadecimal digits: 'FF00' gives 2 bytes, a pixel needs 3"},
-      {"empty replacement, a match", matching, "FEFEFE", "",
-       "Replacement colour has fewer than six hexadecimal digits: '' gives 0 bytes, a pixel needs 3"},
-      {"short replacement, no match", noMatch, "FEFEFE", "FF00", ""},
+      {"bad find", noMatch, "FEFEFG", "FF00FF", NotAnInteger("$FG")},
+      {"bad find, no pixel", noPixel, "FEFEFG", "FF00FF", std::nullopt},
+      {"bad replacement, a match", matching, "FEFEFE", "FF 0FF", NotAnInteger("$ 0")},
+      {"bad replacement, no match", noMatch, "FEFEFE", "FF 0FF", std::nullopt},
+      {"bad both, find first", matching, "FEFEFG", "FF 0FF", NotAnInteger("$FG")},
+      {"short replacement, a match", matching, "FEFEFE", "FF00", Refused(Refusal::kReplacementTooShort, "FF00")},
+      {"empty replacement, a match", matching, "FEFEFE", "", Refused(Refusal::kReplacementTooShort, "")},
+      {"short replacement, no match", noMatch, "FEFEFE", "FF00", std::nullopt},
   };
   for (const Row& row : rows) {
     WriteFile(dir / "in.bin", "previous output");
     WriteFile(dir / "in.bmp", row.content);
-    const Shown outcome = RunRemoveHeader({"in.bmp", true, row.find, row.replacement});
-    EXPECT_EQ(outcome.error, row.error) << row.name;
-    if (row.error.empty()) {
-      EXPECT_EQ(outcome.statuses, Strings{kDone}) << row.name;
+    const Ran run = RunRemoveHeader({"in.bmp", true, row.find, row.replacement});
+    EXPECT_EQ(run.failure, row.failure) << row.name;
+    if (!row.failure) {
+      EXPECT_EQ(run.outcome, Outcome::kHeaderRemoved) << row.name;
       EXPECT_EQ(Output(), row.content == noPixel ? "" : row.content.substr(54, row.content.size() - 56))
           << row.name;
     } else {
-      EXPECT_EQ(outcome.statuses, Strings{}) << row.name;
+      EXPECT_EQ(run.outcome, std::nullopt) << row.name;
       EXPECT_EQ(Output(), "previous output") << row.name;
     }
     EXPECT_EQ(FolderEntries(dir.path()), (Strings{"in.bin", "in.bmp"})) << row.name;
@@ -195,8 +198,8 @@ TEST_F(RemoveHeaderTest, BadColourTextsFailOnlyWhenTheyAreNeededAndLeaveTheEarli
 
 TEST_F(RemoveHeaderTest, LargeFilesAreRecolouredAcrossBlockBoundaries) {
   const std::string pixels = MarkedPixels(3 * kBlock / 4 + 5, 1);
-  const Shown outcome = Run(AsWritten(pixels), true);
-  ASSERT_EQ(outcome.statuses, Strings{kDone});
+  const Ran run = Run(AsWritten(pixels), true);
+  ASSERT_EQ(run.outcome, Outcome::kHeaderRemoved);
   EXPECT_TRUE(Output() == Recoloured(pixels, "\xFE\xFE\xFE", "\xFF\x00\xFF"s));
 }
 
@@ -206,13 +209,13 @@ TEST_F(RemoveHeaderTest, AFirstMatchBlocksAheadWithABadReplacementLeavesNoOutput
   const std::size_t lateMatch = (2 * kBlock + 400) / 4 * 4;
   pixels.replace(lateMatch, 3, "\xFE\xFE\xFE");
 
-  EXPECT_EQ(Run(AsWritten(pixels), true, "FEFEFE", "zz0000").error, "'$zz' is not a valid integer value");
+  EXPECT_EQ(Run(AsWritten(pixels), true, "FEFEFE", "zz0000").failure, NotAnInteger("$zz"));
   EXPECT_EQ(FolderEntries(dir.path()), Strings{"in.bmp"});  // blocks were written, then discarded
 
   // with the match gone the same texts convert, all the way through
   pixels[lateMatch] = 0;
-  const Shown outcome = Run(AsWritten(pixels), true, "FEFEFE", "zz0000");
-  EXPECT_EQ(outcome.statuses, Strings{kDone});
+  const Ran run = Run(AsWritten(pixels), true, "FEFEFE", "zz0000");
+  EXPECT_EQ(run.outcome, Outcome::kHeaderRemoved);
   EXPECT_TRUE(Output() == pixels);
 }
 
@@ -222,22 +225,23 @@ TEST_F(RemoveHeaderTest, FailuresLeaveWhatTheyMust) {
   WriteFile(dir / "taken.bmp", AsWritten(SomeBytes(100)));
   WriteFile(dir / "missing.bin", "keep me");
   struct Row {
-    std::string input, outputFolder, error;
+    std::string input, outputFolder;
+    int code;
   };
   const Row rows[] = {
-      {"missing.bmp", "", "File not found"},  // an existing output untouched
-      {"no-folder/x.bmp", "", "Invalid filename"},
-      {"folder.bmp", "", "File access denied"},
-      {"taken.bmp", "", "File access denied"},  // the output name is a folder
-      {"taken.bmp", "no-folder", "Invalid filename"},
-      {"", "", "I/O error 6"},                  // the empty path opens, its first read fails
+      {"missing.bmp", "", result::kFileNotFound},  // an existing output untouched
+      {"no-folder/x.bmp", "", result::kPathNotFound},
+      {"folder.bmp", "", result::kAccessDenied},
+      {"taken.bmp", "", result::kAccessDenied},  // the output name is a folder
+      {"taken.bmp", "no-folder", result::kPathNotFound},
+      {"", "", result::kInvalidHandle},          // the empty path opens, its first read fails
   };
   const std::size_t openBefore = OpenFileCount();
   for (const Row& row : rows) {
-    const Shown outcome = RunRemoveHeader({row.input, true, "FEFEFE", "FF00FF"}, row.outputFolder);
-    EXPECT_EQ(outcome.error, row.error) << row.input;
-    EXPECT_EQ(OpenFileCount(), openBefore) << "a file left open after " << row.error;
-    EXPECT_EQ(outcome.statuses, Strings{}) << row.input;
+    const Ran run = RunRemoveHeader({row.input, true, "FEFEFE", "FF00FF"}, row.outputFolder);
+    EXPECT_EQ(run.failure, IoFailure(row.code)) << row.input;
+    EXPECT_EQ(OpenFileCount(), openBefore) << "a file left open after " << row.input;
+    EXPECT_EQ(run.outcome, std::nullopt) << row.input;
   }
   EXPECT_EQ(ReadFile(dir / "missing.bin"), "keep me");
   EXPECT_EQ(FolderEntries(dir.path()),
@@ -255,12 +259,17 @@ TEST_F(RemoveHeaderTest, NeverEmptiesItsOwnInput) {
   std::filesystem::create_symlink(dir / "in/p.bmp", dir / "p.bin");
   std::filesystem::create_directory(dir / "hard");
   std::filesystem::create_hard_link(dir / "in/p.bmp", dir / "hard/p.bin");
-  const std::pair<std::string, std::string> rows[] = {
-      {"self.bin", ""}, {"./self.bin", dir.path()}, {"in/p.bmp", ""}, {"in/p.bmp", "hard"}};
-  for (const auto& [input, folder] : rows) {
-    const Shown outcome = RunRemoveHeader({input, false, "", ""}, folder);
-    EXPECT_EQ(outcome.error.rfind("Output would overwrite the input file ", 0), 0u)
-        << input << ": " << outcome.error;
+  struct Row {
+    std::string input, outputFolder, output;  // output: the path the refusal names
+  };
+  const Row rows[] = {{"self.bin", "", "self.bin"},
+                      {"./self.bin", dir.path(), dir / "self.bin"},
+                      {"in/p.bmp", "", "p.bin"},
+                      {"in/p.bmp", "hard", "hard/p.bin"}};
+  for (const Row& row : rows) {
+    EXPECT_EQ(RunRemoveHeader({row.input, false, "", ""}, row.outputFolder).failure,
+              Refused(Refusal::kOutputIsInput, row.output))
+        << row.input;
   }
   EXPECT_EQ(ReadFile(dir / "self.bin"), content);
   EXPECT_EQ(ReadFile(dir / "in/p.bmp"), content);
@@ -269,7 +278,7 @@ TEST_F(RemoveHeaderTest, NeverEmptiesItsOwnInput) {
 TEST_F(RemoveHeaderTest, AFullDiskIsReported) {
   WriteFile(dir / "p.bmp", AsWritten(SomeBytes(5000)));
   std::filesystem::create_symlink("/dev/full", dir / "p.bin");
-  EXPECT_EQ(RunRemoveHeader({"p.bmp", false, "", ""}).error, "I/O error 112");
+  EXPECT_EQ(RunRemoveHeader({"p.bmp", false, "", ""}).failure, IoFailure(result::kDiskFull));
 }
 
 TEST_F(RemoveHeaderTest, AReadOnlyOutputIsAccessDeniedWithTheInputClosed) {
@@ -282,13 +291,12 @@ TEST_F(RemoveHeaderTest, AReadOnlyOutputIsAccessDeniedWithTheInputClosed) {
   WriteFile(dir / "q.bmp", AsWritten(pixels));
   ::chmod((dir / "q.bmp").c_str(), 0444);
   const auto answer = RunAsNobody([&] {
-    const Shown readOnlyOutput = RunRemoveHeader({dir / "p.bmp", false, "", ""}, dir.path());
-    const Shown readOnlyInput = RunRemoveHeader({dir / "q.bmp", false, "", ""}, dir.path());
-    return readOnlyOutput.error + "|" + readOnlyInput.error + "|" +
-           (readOnlyInput.statuses.empty() ? "" : readOnlyInput.statuses.back());
+    const Ran readOnlyOutput = RunRemoveHeader({dir / "p.bmp", false, "", ""}, dir.path());
+    const Ran readOnlyInput = RunRemoveHeader({dir / "q.bmp", false, "", ""}, dir.path());
+    return Ending(readOnlyOutput) + "|" + Ending(readOnlyInput);
   });
   if (!answer) GTEST_SKIP() << "needs root to run a case as an unprivileged user";
-  EXPECT_EQ(*answer, "File access denied||" + kDone);
+  EXPECT_EQ(*answer, Ending(IoFailure(result::kAccessDenied)) + "|" + Ending(Outcome::kHeaderRemoved));
   EXPECT_EQ(ReadFile(dir / "p.bin"), "keep me");
   EXPECT_EQ(ReadFile(dir / "q.bin"), pixels);
 }

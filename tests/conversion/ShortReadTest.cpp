@@ -17,7 +17,6 @@
 #include "ConversionRun.h"
 #include "tarvo/RemoveHeader.h"
 #include "TestFiles.h"
-#include "texts/StatusText.h"
 #include "files/TransferBlock.h"
 
 namespace tarvo {
@@ -69,13 +68,13 @@ TEST_P(ShortReadTest, GivesTheSameBytesAsFromAFile) {
   ASSERT_EQ(::mkfifo((dir / "in.bmp").c_str(), 0600), 0);
 
   PipeFeed pipe(dir / "in.bmp", bmp, feed.chunks);
-  const Shown outcome = RunRemoveHeader({"in.bmp", recolour, "FEFEFE", "FF00FF"});
+  const Ran run = RunRemoveHeader({"in.bmp", recolour, "FEFEFE", "FF00FF"});
   const ChunkedWrite fed = pipe.Finish();
 
   EXPECT_EQ(fed.problem, "");
   EXPECT_GE(fed.written, bmp.size() - kTrailerSize) << "the conversion stopped reading before the last pixel";
-  EXPECT_EQ(outcome.error, "");
-  EXPECT_EQ(outcome.statuses, Strings{std::string(kRemoveHeaderDoneText)});
+  EXPECT_EQ(run.failure, std::nullopt);
+  EXPECT_EQ(run.outcome, Outcome::kHeaderRemoved);
   const std::string output = ReadFile(dir / "in.bin");
   const std::string expected = recolour ? Recoloured(pixels) : pixels;
   EXPECT_EQ(output.size(), expected.size());
@@ -111,16 +110,15 @@ TEST(PipeSizeTest, AddHeaderTakesAPipeOfExactlyThePicturesSize) {
   for (const Row& row : rows) {
     WriteFile(dir / "in.bmp", "an earlier output");
     ASSERT_EQ(::mkfifo((dir / "in.bin").c_str(), 0600), 0);
-    Shown outcome;
+    Ran run;
     {
       PipeFeed pipe(dir / "in.bin", row.fed, {5});
-      outcome = RunAddHeader({"in.bin", row.width, row.height});
+      run = RunAddHeader({"in.bin", row.width, row.height});
       pipe.Finish();
     }
     std::filesystem::remove(dir / "in.bin");
-    EXPECT_EQ(outcome.error, "") << row.name;
-    EXPECT_EQ(outcome.statuses, Strings{std::string(row.converts ? kAddHeaderDoneText : kSizeMismatchText)})
-        << row.name;
+    EXPECT_EQ(run.failure, std::nullopt) << row.name;
+    EXPECT_EQ(run.outcome, row.converts ? Outcome::kHeaderAdded : Outcome::kSizeMismatch) << row.name;
     EXPECT_EQ(ReadFile(dir / "in.bmp"), row.converts ? AsAddHeaderWrites(std::stoi(row.width), std::stoi(row.height),
                                                                         row.fed)
                                                      : "an earlier output")
@@ -135,22 +133,25 @@ TEST(PipeSizeTest, RemoveHeaderRefusesAPipeThatEndsEarly) {
   TempDir dir;
   CurrentDirectory here{dir.path()};
   const std::string bmp = AsAddHeaderWrites(2, 3, Pixels(2, 3));
-  const std::pair<std::size_t, std::string> cuts[] = {
-      {bmp.size() - kTrailerSize - 1, "it ends 23 bytes into its 24 bytes of pixels"},
-      {kHeaderSize, "it ends 0 bytes into its 24 bytes of pixels"},
+  // Where each cut ends the file: how many of its 24 bytes of pixels it holds.
+  const std::pair<std::size_t, std::uint64_t> cuts[] = {
+      {bmp.size() - kTrailerSize - 1, 23},
+      {kHeaderSize, 0},
   };
-  for (const auto& [size, where] : cuts) {
+  for (const auto& [size, pixelBytesRead] : cuts) {
     WriteFile(dir / "in.bin", "an earlier output");
     ASSERT_EQ(::mkfifo((dir / "in.bmp").c_str(), 0600), 0);
-    Shown outcome;
+    Ran run;
     {
       PipeFeed pipe(dir / "in.bmp", bmp.substr(0, size), kOddChunks);
-      outcome = RunRemoveHeader({"in.bmp", true, "FEFEFE", "FF00FF"});
+      run = RunRemoveHeader({"in.bmp", true, "FEFEFE", "FF00FF"});
       pipe.Finish();
     }
     std::filesystem::remove(dir / "in.bmp");
-    EXPECT_EQ(outcome.error, "A truncated BMP file: " + where + "; save the picture again") << size;
-    EXPECT_EQ(outcome.statuses, Strings{}) << size;
+    EXPECT_EQ(run.failure, Refused(Refusal::kPixelsEndEarly)) << size;
+    EXPECT_EQ(run.bmp.pixelBytesRead, pixelBytesRead) << size;
+    EXPECT_EQ(run.bmp.pixelBytes, 24u) << size;
+    EXPECT_EQ(run.outcome, std::nullopt) << size;
     EXPECT_EQ(ReadFile(dir / "in.bin"), "an earlier output") << size;
     EXPECT_EQ(FolderEntries(dir.path()), Strings{"in.bin"}) << size;
   }

@@ -14,6 +14,7 @@
 #include "bmp/BmpLayout.h"
 #include "ConversionRun.h"
 #include "files/FileObject.h"
+#include "tarvo/ResultCodes.h"
 #include "TestFiles.h"
 
 namespace tarvo {
@@ -78,7 +79,7 @@ TEST(SystemCopyTest, ConversionsInMemoryGiveTheSameBytes) {
   const std::string pixels = SomeBytes(3 * kBlock + 12);
   const auto width = static_cast<std::int32_t>(pixels.size() / 4);
   WriteFile(memory / "a.bin", pixels);
-  ASSERT_EQ(RunAddHeader({"a.bin", std::to_string(width), "1"}).error, "");
+  ASSERT_EQ(RunAddHeader({"a.bin", std::to_string(width), "1"}).failure, std::nullopt);
   EXPECT_TRUE(ReadFile(memory / "a.bmp") == BmpHeader(width, 1, pixels.size()) + pixels + std::string(2, '\0'));
 
   // add header's layout, and an editor's top-down layout with a gap before the pixels
@@ -87,14 +88,16 @@ TEST(SystemCopyTest, ConversionsInMemoryGiveTheSameBytes) {
       MakeBmp({.infoHeaderSize = 124, .width = width, .height = -1, .compression = 3, .gapBytes = 5}, pixels)};
   for (const std::string& layout : layouts) {
     WriteFile(memory / "r.bmp", layout);
-    ASSERT_EQ(RunRemoveHeader({"r.bmp", false, "", ""}).error, "");
+    ASSERT_EQ(RunRemoveHeader({"r.bmp", false, "", ""}).failure, std::nullopt);
     EXPECT_TRUE(ReadFile(memory / "r.bin") == pixels);
   }
   // a file that ends before its pixels do is still refused, and nothing is made
   WriteFile(memory / "t.bmp", layouts[0].substr(0, layouts[0].size() - 10));
-  EXPECT_EQ(RunRemoveHeader({"t.bmp", false, "", ""}).error,
-            "A truncated BMP file: its header describes 3072012 bytes of pixels from offset 54, but the file ends "
-            "after 3072058 bytes; save the picture again");
+  const Ran truncated = RunRemoveHeader({"t.bmp", false, "", ""});
+  EXPECT_EQ(truncated.failure, Refused(Refusal::kPixelsTruncated));
+  EXPECT_EQ(truncated.bmp.pixelBytes, 3072012u);
+  EXPECT_EQ(truncated.bmp.pixelOffset, 54u);
+  EXPECT_EQ(truncated.bmp.fileSize, 3072058u);
   EXPECT_FALSE(FileExists(memory / "t.bin"));
 }
 
@@ -111,8 +114,8 @@ TEST(SystemCopyTest, ACopyThatFailsLeavesTheEarlierOutput) {
     ::signal(SIGXFSZ, SIG_IGN);
     const rlimit small{kBlock, kBlock};
     const bool failed = ::setrlimit(RLIMIT_FSIZE, &small) == 0 &&
-                        RunAddHeader({"a.bin", std::to_string(pixels.size() / 4), "1"}).error ==
-                            "I/O error " + std::to_string(10000 + EFBIG);
+                        RunAddHeader({"a.bin", std::to_string(pixels.size() / 4), "1"}).failure ==
+                            IoFailure(result::kUnmappedErrnoBase + EFBIG);
     ::_exit(failed ? 0 : 1);
   }
   int status = 0;
