@@ -34,10 +34,11 @@ constexpr double kTie = 0.95;
 constexpr double kFractionScore = 3.0;
 constexpr double kFractionDepth = 0.1;
 constexpr double kFractionShare = 0.4;
-// The half of the best width dipping this clearly means rows that alternate
-// (scanlines, interlacing) as much as two halves side by side.
+// The half of the best width dipping steadily (this far out of the noise),
+// however shallowly, means rows that alternate (scanlines, interlacing)
+// as much as two halves side by side.
 constexpr double kHalfScore = 10;
-constexpr double kHalfDepth = 0.1;
+constexpr double kHalfDepth = 0.02;
 // Pixels copied exactly at the best width (edges and all), or a dip this
 // deep, with a multiple that dips too: frames or tiles of that width side
 // by side, so the picture may be any multiple of it.
