@@ -179,8 +179,10 @@ class Judgement {
     double shallowest = best->ratio, mostDifferent = best->difference;
     for (const Width* multiple : multiples) {
       if (multiple->width / best->width > kFewestMultiple || RowsOf(*multiple) < kFewestRows) break;
-      if (Dips(*multiple) && (multiple->ratio < shallowest * kDeeperMultiple ||
-                              multiple->difference < mostDifferent * kCloserMultiple)) {
+      // Rows further apart that differ less: frames, where they are small
+      // enough to be a strip's; in a wide picture, lines of text or panels.
+      const bool closer = best->width <= kLargestFrame && multiple->difference < mostDifferent * kCloserMultiple;
+      if (Dips(*multiple) && (multiple->ratio < shallowest * kDeeperMultiple || closer)) {
         return Repeating(best, {multiple});
       }
       shallowest = std::max(shallowest, multiple->ratio);
