@@ -155,11 +155,7 @@ class Judgement {
       if (width.width % best->width == 0) multiples.push_back(&width);
       if (width.score < kFractionScore) continue;
       if (width.depth() >= kTie * best->depth()) ties.push_back(&width);
-      if (IsFraction(width, *best)) fractions.push_back(&width);
-      if (2 * width.width == best->width && width.score >= kHalfScore && width.depth() >= kHalfDepth &&
-          !IsFraction(width, *best)) {
-        fractions.push_back(&width);
-      }
+      if (IsFraction(width, *best) || AlternatesWithHalf(width, *best)) fractions.push_back(&width);
     }
     for (const Width& width : narrow_) {
       if (width.score >= kFractionScore && IsFraction(width, *best)) {
@@ -214,6 +210,11 @@ class Judgement {
   static bool IsFraction(const Width& width, const Width& best) {
     return best.width % width.width == 0 && width.width < best.width &&
            width.depth() >= std::max(kFractionDepth, kFractionShare * best.depth());
+  }
+
+  // `half`, half as wide as `best`, dipping steadily: rows that alternate.
+  static bool AlternatesWithHalf(const Width& half, const Width& best) {
+    return 2 * half.width == best.width && half.score >= kHalfScore && half.depth() >= kHalfDepth;
   }
 
   std::uint64_t RowsOf(const Width& width) const { return pixels_ / width.width; }
