@@ -21,7 +21,8 @@ test=(libgtest-dev googletest qt6-base-private-dev libx11-dev xvfb xauth xdotool
 # with Pillow, ImageMagick's patterns, librsvg for scalable icons, fonts for
 # the drawn screens, and the packages whose pictures it is made of.
 corpus=(python3 python3-pil imagemagick librsvg2-bin fonts-dejavu-core fonts-arphic-gbsn00lp tango-icon-theme
-  adwaita-icon-theme mate-backgrounds libgtk-3-doc octave-doc sphinx-doc frozen-bubble-data pingus-data lbreakout2-data)
+  adwaita-icon-theme mate-backgrounds libgtk-3-doc octave-doc sphinx-doc frozen-bubble-data pingus-data lbreakout2-data
+  teeworlds-data tecnoballz-data berusky-data)
 # The Windows build and its tests under Wine (scripts/test-windows.sh): the
 # cross compiler, Wine, and Python for the window's table from Main.ui.
 windows=(g++-mingw-w64-x86-64-posix mingw-w64-tools python3 wine wine64)

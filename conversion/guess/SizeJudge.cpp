@@ -18,8 +18,13 @@ constexpr double kDipScore = 3.0;
 // ... and the difference there is at most this share of its neighbours'.
 constexpr double kShallowest = 0.95;
 // Narrower widths have no neighbours 8 either side to be judged against
-// (and lags of a few pixels are horizontal neighbours, alike in any picture).
+// (and lags of a few pixels are horizontal neighbours, alike in any picture):
+// never the answer, they are judged against the neighbours they have only
+// to refuse a wider width that repeats them.
 constexpr std::uint64_t kNarrowest = 9;
+// Nor is a reading of fewer rows: its dip rests on a handful of row pairs,
+// and a strip's frames are no thinner.
+constexpr std::uint64_t kFewestRows = 8;
 // A related width (a multiple or a fraction) whose dip is at least this share
 // of the best one's makes the two alike: panels, frames, stripes.
 constexpr double kTie = 0.95;
@@ -29,21 +34,28 @@ constexpr double kTie = 0.95;
 constexpr double kFractionScore = 3.0;
 constexpr double kFractionDepth = 0.1;
 constexpr double kFractionShare = 0.4;
+// The half of the best width dipping steadily (this far out of the noise),
+// however shallowly, means rows that alternate (scanlines, interlacing)
+// as much as two halves side by side.
+constexpr double kHalfScore = 10;
+constexpr double kHalfDepth = 0.02;
 // Pixels copied exactly at the best width (edges and all), or a dip this
 // deep, with a multiple that dips too: frames or tiles of that width side
 // by side, so the picture may be any multiple of it.
 constexpr double kExactCopies = 0.8;
 constexpr double kExactDepth = 0.9;
-// The multiples of the true width dip less and less deeply. One of the first
-// few that dips clearly deeper than a smaller one (by this share) is a
-// second structure: frames in a strip or a sheet.
+// The multiples of the true width dip less and less deeply, and rows further
+// apart differ more. One of the first few that dips clearly deeper than a
+// smaller one, or differs clearly less (by these shares), is a second
+// structure: frames in a strip or a sheet, the multiple their strip's width.
 constexpr std::uint64_t kFewestMultiple = 16;
 constexpr double kDeeperMultiple = 0.9;
+constexpr double kCloserMultiple = 0.9;
 // Sprites and button states are laid out as strips of frames side by side,
 // whose frames are about square and small: where the best width could be
 // such a frame, and a multiple of it that dips too the strip, either may be
 // meant.
-constexpr std::uint64_t kLargestFrame = 256;
+constexpr std::uint64_t kLargestFrame = 128;
 constexpr double kSquarest = 2.0 / 3.0;
 // An unrelated width that dips this nearly as deeply as the best is a rival.
 constexpr double kRival = 0.8;
@@ -55,6 +67,7 @@ bool Related(std::uint64_t a, std::uint64_t b) { return a % b == 0 || b % a == 0
 // One width's judged evidence.
 struct Width {
   std::uint64_t width = 0;
+  double difference = 0;
   double ratio = 1;    // its difference over its neighbours' (1: no dip)
   double score = 0;    // how far the dip stands out of the noise
   double edgeCopies = 0;
@@ -63,16 +76,25 @@ struct Width {
 
 // The width's difference over the mean of its neighbours either side, taken
 // in pairs (width - d, width + d), so that a smooth rise of the difference
-// with the lag makes no dip. Widths without all four pairs are left out.
+// with the lag makes no dip. A width without all four pairs is left out,
+// but for a narrow one, judged by the pairs it has.
 bool Judge(const WidthEvidence& evidence, Width& width) {
-  if (evidence.width < kNarrowest || evidence.difference[0] < 0) return false;
+  if (evidence.difference[0] < 0) return false;
+  const bool narrow = evidence.width < kNarrowest;
   double around = 0;
+  int pairs = 0;
   for (std::size_t k = 1; k + 1 < kLagCount; k += 2) {
-    if (evidence.difference[k] < 0 || evidence.difference[k + 1] < 0) return false;
+    if (evidence.difference[k] < 0 || evidence.difference[k + 1] < 0) {
+      if (narrow) continue;
+      return false;
+    }
     around += (evidence.difference[k] + evidence.difference[k + 1]) / 2;
+    ++pairs;
   }
-  around /= (kLagCount - 1) / 2;
+  if (pairs == 0) return false;
+  around /= pairs;
   width.width = evidence.width;
+  width.difference = evidence.difference[0];
   width.ratio = around > 0 ? evidence.difference[0] / around : 1;
   width.score = evidence.dipScore;
   width.edgeCopies = evidence.edgeCopies;
@@ -84,7 +106,8 @@ class Judgement {
   Judgement(const PictureEvidence& evidence) : pixels_(evidence.pixelCount) {
     for (const WidthEvidence& each : evidence.widths) {
       Width width;
-      if (Judge(each, width)) widths_.push_back(width);
+      if (!Judge(each, width)) continue;
+      (width.width < kNarrowest ? narrow_ : widths_).push_back(width);
     }
   }
 
@@ -126,14 +149,16 @@ class Judgement {
     }
     if (!best) return Unsure(SizeGuess::Doubt::kTooLittleEvidence, ShallowBest());
 
-    std::vector<const Width*> family, ties, fractions, multiples;
+    std::vector<const Width*> ties, fractions, multiples;
     for (const Width& width : widths_) {
       if (&width == best || !Related(width.width, best->width)) continue;
       if (width.width % best->width == 0) multiples.push_back(&width);
       if (width.score < kFractionScore) continue;
       if (width.depth() >= kTie * best->depth()) ties.push_back(&width);
-      if (best->width % width.width == 0 &&
-          width.depth() >= std::max(kFractionDepth, kFractionShare * best->depth())) {
+      if (IsFraction(width, *best) || AlternatesWithHalf(width, *best)) fractions.push_back(&width);
+    }
+    for (const Width& width : narrow_) {
+      if (width.score >= kFractionScore && IsFraction(width, *best)) {
         fractions.push_back(&width);
       }
     }
@@ -147,13 +172,17 @@ class Judgement {
     if (dippingMultiple && (best->edgeCopies >= kExactCopies || best->depth() >= kExactDepth)) {
       return Repeating(best, {dippingMultiple});
     }
-    double shallowest = best->ratio;
+    double shallowest = best->ratio, mostDifferent = best->difference;
     for (const Width* multiple : multiples) {
-      if (multiple->width / best->width > kFewestMultiple) break;
-      if (Dips(*multiple) && multiple->ratio < shallowest * kDeeperMultiple) {
+      if (multiple->width / best->width > kFewestMultiple || RowsOf(*multiple) < kFewestRows) break;
+      // Rows further apart that differ less: frames, where they are small
+      // enough to be a strip's; in a wide picture, lines of text or panels.
+      const bool closer = best->width <= kLargestFrame && multiple->difference < mostDifferent * kCloserMultiple;
+      if (Dips(*multiple) && (multiple->ratio < shallowest * kDeeperMultiple || closer)) {
         return Repeating(best, {multiple});
       }
       shallowest = std::max(shallowest, multiple->ratio);
+      mostDifferent = std::max(mostDifferent, multiple->difference);
     }
 
     if (StripOf(*best)) return Repeating(best, {});
@@ -165,6 +194,7 @@ class Judgement {
       }
     }
     if (!rivals.empty()) return Unsure(SizeGuess::Doubt::kRivalWidth, With(best, rivals));
+    if (RowsOf(*best) < kFewestRows) return Unsure(SizeGuess::Doubt::kTooLittleEvidence, {best});
 
     SizeGuess guess;
     guess.doubt = SizeGuess::Doubt::kNone;
@@ -174,6 +204,20 @@ class Judgement {
 
  private:
   static bool Dips(const Width& width) { return width.score >= kDipScore && width.ratio <= kShallowest; }
+
+  // A fraction of `best` that dips deeply enough, for its own depth and
+  // against the best's, for its panels to explain the best's dip.
+  static bool IsFraction(const Width& width, const Width& best) {
+    return best.width % width.width == 0 && width.width < best.width &&
+           width.depth() >= std::max(kFractionDepth, kFractionShare * best.depth());
+  }
+
+  // `half`, half as wide as `best`, dipping steadily: rows that alternate.
+  static bool AlternatesWithHalf(const Width& half, const Width& best) {
+    return 2 * half.width == best.width && half.score >= kHalfScore && half.depth() >= kHalfDepth;
+  }
+
+  std::uint64_t RowsOf(const Width& width) const { return pixels_ / width.width; }
 
   SizeGuess::Size SizeOf(const Width& width) const { return {width.width, pixels_ / width.width}; }
 
@@ -199,13 +243,17 @@ class Judgement {
     guess.doubt = doubt;
     for (const Width* width : candidates) {
       if (guess.candidates.size() == kCandidatesNamed) break;
-      guess.candidates.push_back(SizeOf(*width));
+      const SizeGuess::Size size = SizeOf(*width);
+      if (std::find(guess.candidates.begin(), guess.candidates.end(), size) == guess.candidates.end()) {
+        guess.candidates.push_back(size);
+      }
     }
     return guess;
   }
 
   std::uint64_t pixels_;
-  std::vector<Width> widths_;
+  std::vector<Width> widths_;  // kNarrowest and wider: the possible answers
+  std::vector<Width> narrow_;  // narrower: only ever a reason to refuse
 };
 
 }  // namespace

@@ -77,6 +77,28 @@ TEST(SizeGuessTest, TilesAndStripsOfEqualFramesAreUnsureAndNameBothReadings) {
   EXPECT_TRUE(Names(guess, {32, 384}) || Names(guess, {1024, 12})) << guess.candidates.size();
 }
 
+TEST(SizeGuessTest, RowsThatAlternateAreUnsureOfTheWidthAndItsDouble) {
+  // Scanlines: every other row of a screen darkened, so that rows two apart
+  // are more alike than neighbours, as in a picture twice as wide of two
+  // halves side by side.
+  RawPicture picture = ScreenPicture(240, 272, 7);
+  for (std::size_t row = 1; row < 272; row += 2) {
+    for (std::size_t byte = row * 240 * 4; byte < (row + 1) * 240 * 4; ++byte) {
+      if (byte % 4 != 3) picture.bytes[byte] = static_cast<char>(static_cast<unsigned char>(picture.bytes[byte]) / 2);
+    }
+  }
+  const SizeGuess guess = GuessOf(picture);
+  EXPECT_EQ(guess.doubt, Doubt::kRepeatingPattern) << guess.size.width << " x " << guess.size.height;
+  EXPECT_TRUE(Names(guess, {240, 272})) << guess.candidates.size();
+  EXPECT_TRUE(Names(guess, {480, 136})) << guess.candidates.size();
+}
+
+TEST(SizeGuessTest, AFewRowsAreTooLittleEvidence) {
+  // 4 rows: a dip that rests on 3 pairs of rows is no proof.
+  const SizeGuess guess = GuessOf(ScreenPicture(600, 4, 2));
+  EXPECT_FALSE(guess.sure());
+}
+
 TEST(SizeGuessTest, NoiseHasTooLittleEvidence) {
   EXPECT_EQ(GuessOf(NoisePicture(480, 272)).doubt, Doubt::kTooLittleEvidence);
 }

@@ -26,7 +26,7 @@ struct SizeGuess {
     kOneColour,          // every pixel is the same: any size looks alike
     kRepeatingPattern,   // a width and its fractions (or multiples) fit alike: panels, frames, tiles
     kRivalWidth,         // an unrelated width fits about as well as the best
-    kTooLittleEvidence,  // no width fits clearly better than its neighbours
+    kTooLittleEvidence,  // no width fits clearly better than its neighbours, or too few rows to tell
   };
 
   Doubt doubt = Doubt::kTooLittleEvidence;
