@@ -94,8 +94,8 @@ CliResult RunCli(const std::string& folder, const std::vector<std::string>& args
     if (out < 0 || err < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0 || ::chdir(folder.c_str()) != 0) {
       ::_exit(127);
     }
-    if (out > 2) ::close(out);
-    if (err > 2) ::close(err);
+    // Nothing of the test's own: the run has its descriptors to itself.
+    ::close_range(3, ~0u, 0);
     if (launch.openFileLimit > 0) {
       const rlimit limit{static_cast<rlim_t>(launch.openFileLimit), static_cast<rlim_t>(launch.openFileLimit)};
       if (::setrlimit(RLIMIT_NOFILE, &limit) != 0) ::_exit(127);
