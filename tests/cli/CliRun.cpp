@@ -48,6 +48,8 @@ HANDLE InheritableFile(const std::string& path) {
   return file;
 }
 
+}  // namespace
+
 CliResult RunCli(const std::string& folder, const std::vector<std::string>& args, const CliLaunch& launch) {
   if (launch.openFileLimit > 0) throw std::logic_error("Windows has no limit of open files to set");
   TempDir streams;

@@ -16,7 +16,11 @@
 #include <string>
 #include <vector>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+
+#include "files/WidePath.h"
+#else
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -101,9 +105,19 @@ struct MessageCase {
 
 void PrintTo(const MessageCase& row, std::ostream* out) { *out << row.quote; }
 
-#ifndef _WIN32
+#ifdef _WIN32
+// `path` held open by this process without sharing, as another program
+// may hold it: busy (ERROR_SHARING_VIOLATION).
+std::shared_ptr<void> KeptBusy(const std::string& path) {
+  WriteFile(path, "an earlier output");
+  const HANDLE file = ::CreateFileW(WidePath(path).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) throw std::runtime_error("cannot hold " + path);
+  return std::shared_ptr<void>(file, [](HANDLE held) { ::CloseHandle(held); });
+}
+#else
 // A copy of a program running from `path`: its file is busy (ETXTBSY).
-std::shared_ptr<void> RunningFrom(const std::string& path) {
+std::shared_ptr<void> KeptBusy(const std::string& path) {
   fs::copy_file("/bin/sleep", path);
   fs::permissions(path, fs::perms::owner_all);
   const pid_t child = ::fork();
@@ -193,6 +207,12 @@ const std::vector<MessageCase>& Cases() {
          return OnFile({"add-header", "folder.bin"});
        }},
       {"I/O error 6.", Where::kEverywhere, [](Stage&) { return OnFile({"add-header", ""}); }},
+      {"I/O error 32.", Where::kEverywhere,
+       [](Stage& s) {
+         s.Put("p.bin", kRaw);
+         s.keep.push_back(KeptBusy(s / "p.bmp"));  // at the output name
+         return OnFile({"add-header", "--width", "5", "--height", "3", "p.bin"});
+       }},
       {"I/O error 123.", Where::kWindows, [](Stage&) { return OnFile({"add-header", "a<b.bin"}); }},
       {"I/O error 206.", Where::kLinux,
        [](Stage&) { return OnFile({"add-header", std::string(300, 'n') + ".bin"}); }},
@@ -203,12 +223,6 @@ const std::vector<MessageCase>& Cases() {
          Call run = OnFile({"add-header", "--width", "5", "--height", "3", "p.bin"});
          run.launch.openFileLimit = 4;  // standard streams and the input
          return run;
-       }},
-      {"I/O error 32.", Where::kLinux,
-       [](Stage& s) {
-         s.Put("p.bin", kRaw);
-         s.keep.push_back(RunningFrom(s / "p.bmp"));  // the output name is a running program
-         return OnFile({"add-header", "--width", "5", "--height", "3", "p.bin"});
        }},
       {"I/O error 112.", Where::kLinux,
        [](Stage& s) {
@@ -240,7 +254,6 @@ const std::vector<MessageCase>& Cases() {
        }},
 #else
       {"Too many open files.", Where::kLinux, nullptr},
-      {"I/O error 32.", Where::kLinux, nullptr},
       {"I/O error 112.", Where::kLinux, nullptr},
       {"I/O error N.", Where::kLinux, nullptr},
       {"A truncated BMP file: it ends N bytes into its M bytes of pixels; save the picture again.", Where::kLinux,
