@@ -12,7 +12,7 @@
 #include <QRegularExpression>
 #include <QtTest>
 
-#include <memory>
+#include <functional>
 
 #include "Main.h"
 #include "QtTranslations.h"
@@ -47,7 +47,21 @@ bool HoldsHan(const QString& text) {
   return false;
 }
 
-QPushButton* Button(QWidget& window, const char* name) { return window.findChild<QPushButton*>(QLatin1String(name)); }
+// Shows `form`, clicks its button `button` and hands the dialog that opens
+// to `check`, which closes it.
+void ClickAndCheckDialog(TForm1& form, const char* button, const std::function<void(QDialog&)>& check) {
+  form.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&form));  // no window manager makes it active
+  ModalDriver modals;
+  bool seen = false;
+  modals.Next([&](QDialog& dialog) {
+    seen = true;
+    check(dialog);
+  });
+  QTest::mouseClick(form.findChild<QPushButton*>(QLatin1String(button)), Qt::LeftButton);
+  QVERIFY2(seen, "no dialog opened");
+  QVERIFY2(modals.Unexpected().isEmpty(), qPrintable(modals.Unexpected().join(QStringLiteral("; "))));
+}
 
 }  // namespace
 
@@ -83,12 +97,7 @@ void DialogLanguageTest::initTestCase() {
 
 void DialogLanguageTest::openDialogSpeaksTheSystemsLanguage() {
   TForm1 form;
-  form.show();
-  QVERIFY(QTest::qWaitForWindowExposed(&form));  // no window manager makes it active
-  ModalDriver modals;
-  bool seen = false;
-  modals.Next([&](QDialog& dialog) {
-    seen = true;
+  ClickAndCheckDialog(form, "Button1", [&](QDialog& dialog) {
     auto* files = qobject_cast<QFileDialog*>(&dialog);
     QVERIFY(files);
     const auto* buttons = files->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
@@ -109,29 +118,18 @@ void DialogLanguageTest::openDialogSpeaksTheSystemsLanguage() {
     }
     dialog.reject();
   });
-  QTest::mouseClick(Button(form, "Button1"), Qt::LeftButton);
-  QVERIFY(seen);
-  QVERIFY(modals.Unexpected().isEmpty());
 }
 
 void DialogLanguageTest::errorBoxButtonSpeaksTheSystemsLanguage() {
   TForm1 form;
-  form.show();
-  QVERIFY(QTest::qWaitForWindowExposed(&form));  // no window manager makes it active
   form.Edit3->setText(QStringLiteral("abc"));  // a height that is no number
-  ModalDriver modals;
-  bool seen = false;
-  modals.Next([&](QDialog& dialog) {
-    seen = true;
+  ClickAndCheckDialog(form, "Button2", [&](QDialog& dialog) {
     auto* box = qobject_cast<QMessageBox*>(&dialog);
     QVERIFY(box);
     QCOMPARE(box->text(), QStringLiteral("'abc' is not a valid integer value."));  // the program's own words stay
     QCOMPARE(Shown(box->button(QMessageBox::Ok)->text()), expected_.ok);
     box->accept();
   });
-  QTest::mouseClick(Button(form, "Button2"), Qt::LeftButton);
-  QVERIFY(seen);
-  QVERIFY(modals.Unexpected().isEmpty());
 }
 
 TARVO_WINDOW_TEST_MAIN(DialogLanguageTest)
