@@ -136,12 +136,18 @@ std::shared_ptr<void> KeptBusy(const std::string& path) {
   });
 }
 
+#endif
+
 // The named pipe `name` in `stage`, fed `bytes` while the run reads it.
-void Piped(Stage& stage, const std::string& name, const std::string& bytes) {
+void Piped([[maybe_unused]] Stage& stage, [[maybe_unused]] const std::string& name,
+           [[maybe_unused]] const std::string& bytes) {
+#ifdef _WIN32
+  throw std::logic_error("the cases that read a pipe run on Linux only");
+#else
   if (::mkfifo((stage / name).c_str(), 0600) != 0) throw std::runtime_error("cannot make the pipe " + name);
   stage.keep.push_back(std::make_shared<PipeFeed>(stage / name, bytes, std::vector<std::size_t>{bytes.size()}));
-}
 #endif
+}
 
 // A BMP file of the picture as add header writes it, rows top to bottom.
 std::string TopDownBmp() { return AsAddHeaderWrites(5, 3, kRaw); }
@@ -216,7 +222,6 @@ const std::vector<MessageCase>& Cases() {
       {"I/O error 123.", Where::kWindows, [](Stage&) { return OnFile({"add-header", "a<b.bin"}); }},
       {"I/O error 206.", Where::kLinux,
        [](Stage&) { return OnFile({"add-header", std::string(300, 'n') + ".bin"}); }},
-#ifndef _WIN32
       {"Too many open files.", Where::kLinux,
        [](Stage& s) {
          s.Put("p.bin", kRaw);
@@ -252,16 +257,6 @@ const std::vector<MessageCase>& Cases() {
          Piped(s, "p.bmp", Saved("gimp-a8r8g8b8"));
          return OnFile({"remove-header", "p.bmp"});
        }},
-#else
-      {"Too many open files.", Where::kLinux, nullptr},
-      {"I/O error 112.", Where::kLinux, nullptr},
-      {"I/O error N.", Where::kLinux, nullptr},
-      {"A truncated BMP file: it ends N bytes into its M bytes of pixels; save the picture again.", Where::kLinux,
-       nullptr},
-      {"A BMP file with its rows stored bottom to top cannot be read from a pipe: give the saved file itself.",
-       Where::kLinux, nullptr},
-      {"A BMP file with its rows stored bottom to top cannot be read from a pipe: …", Where::kLinux, nullptr},
-#endif
 
       // --- numbers ---------------------------------------------------------------------
       {"'TEXT' is not a valid integer value.", Where::kEverywhere,
