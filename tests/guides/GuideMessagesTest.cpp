@@ -135,7 +135,6 @@ std::shared_ptr<void> KeptBusy(const std::string& path) {
     ::waitpid(child, nullptr, 0);
   });
 }
-
 #endif
 
 // The named pipe `name` in `stage`, fed `bytes` while the run reads it.
