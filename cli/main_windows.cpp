@@ -1,13 +1,15 @@
 // Windows entry: the arguments arrive as UTF-16 (wmain) and go on as UTF-8,
 // so any file name the system can hold reaches the core unchanged. As in
 // Windows' own tools, "/?" asks for the help and the program expands the
-// wildcards in its FILE arguments.
+// wildcards in its FILE arguments. Double-clicked, it says how to run it
+// and waits for a key.
 #include <algorithm>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "CommandLine.h"
+#include "ConsoleOfItsOwn.h"
 #include "StandardStream.h"
 #include "Wildcards.h"
 #include "texts/WideText.h"
@@ -21,6 +23,13 @@ int wmain(int argc, wchar_t** argv) {
   tarvo::StandardStream errBuffer(STD_ERROR_HANDLE);
   std::ostream out(&outBuffer);
   std::ostream err(&errBuffer);
+  if (args.empty() && tarvo::HasAConsoleOfItsOwn()) {
+    tarvo::RunCommandLine({"--help"}, out, err);
+    out << tarvo::kRunFromAPrompt;
+    out.flush();
+    tarvo::WaitForAKey();
+    return tarvo::kExitConverted;
+  }
   const int exitCode = tarvo::RunCommandLine(args, out, err, tarvo::ExpandWildcards);
   out.flush();
   err.flush();

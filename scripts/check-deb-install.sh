@@ -11,7 +11,9 @@
 #    through add-header and remove-header unchanged;
 #  - man tarvo-bmp-cli and man tarvo-bmp show their pages (man-db);
 #  - the window comes up in Xvfb with its caption, converts a file typed into
-#    its first field, and keeps running.
+#    its first field, and keeps running;
+#  - with what the package recommends installed, under LANG=zh_CN.UTF-8 its
+#    open-file dialog is captioned 打开 (Qt's own words in Chinese).
 #
 #   bash scripts/check-deb-install.sh        as root; a few minutes
 #   BUILD_DIR        the build whose package is installed (default: build, as
@@ -170,6 +172,26 @@ cmp -s logo.bmp ../logo.bmp || fail "the window's logo.bmp differs from the comm
 sleep 3
 kill -0 "$window_pid" 2>/dev/null || fail "the window ended on its own: $(cat /tmp/window.log)"
 echo "the window converted logo.bin and still runs"
+kill "$window_pid"
+wait "$window_pid" 2>/dev/null || true
+
+echo "=== what the package recommends: Qt's own words in the system's language"
+recommends=$(dpkg-query -W -f='${Recommends}' tarvo-bmp)
+grep -qw qt6-translations-l10n <<<"$recommends" || fail "the package does not recommend qt6-translations-l10n: '$recommends'"
+apt_install qt6-translations-l10n
+LANG=zh_CN.UTF-8 tarvo-bmp >/tmp/window.log 2>&1 &
+window_pid=$!
+TRIES=600 wait_for xdotool search --onlyvisible --pid "$window_pid" ||
+  fail "no window under LANG=zh_CN.UTF-8 within 60 s; the program said: $(cat /tmp/window.log)"
+window=$(xdotool search --onlyvisible --pid "$window_pid" | head -1)
+xdotool windowfocus --sync "$window"
+xdotool key Tab space  # from the path field to "…"
+two_windows() { [ "$(xdotool search --onlyvisible --pid "$window_pid" | wc -l)" -eq 2 ]; }
+TRIES=300 wait_for two_windows || fail "the open-file dialog did not open"
+dialog=$(xdotool search --onlyvisible --pid "$window_pid" | grep -vx "$window")
+caption=$(xdotool getwindowname "$dialog")
+echo "under LANG=zh_CN.UTF-8 the open-file dialog is captioned $caption"
+[ "$caption" = "打开" ] || fail "the open-file dialog is captioned '$caption' under LANG=zh_CN.UTF-8"
 INSIDE
 
 echo "=== in the fresh root"

@@ -10,8 +10,9 @@ set -euo pipefail
 # Compiling the core and the command line; help2man makes the command line's
 # manual page from its --help.
 build=(g++ cmake make help2man)
-# The window: Qt, and its 12-pixel Song face where SimSun is missing.
-window=(qt6-base-dev qt6-base-dev-tools fonts-arphic-gbsn00lp)
+# The window: Qt, its own words (the file dialog's, the error box's button)
+# in the system's language, and its 12-pixel Song face where SimSun is missing.
+window=(qt6-base-dev qt6-base-dev-tools qt6-translations-l10n fonts-arphic-gbsn00lp)
 # The tests: GoogleTest; Qt's signal hook (private API); the end-to-end run of
 # the window in an X server worked from the keyboard (xauth for xvfb-run,
 # which the README suggests); Debian's checks of the package and its desktop

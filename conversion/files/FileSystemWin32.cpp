@@ -104,10 +104,35 @@ void CheckOutputFolder(const std::string& path) {
   if (!handle.valid()) ThrowLastError();
 }
 
+namespace {
+
+// Virus scanners and search indexers open a newly written file for a few
+// hundred milliseconds, and replacing it meanwhile fails with one of these
+// codes. Such a rename is tried again, with waits growing by a step each
+// time, for about two seconds in all (as npm's graceful-fs does on Windows).
+constexpr DWORD kRenameWaitStep = 10;            // ms
+constexpr ULONGLONG kRenameRetryPeriod = 2000;  // ms
+
+// Whether a rename that failed with `error`, `elapsed` ms after its first
+// try, is worth trying again after waiting `wait` ms more.
+bool WorthRetryingRename(DWORD error, ULONGLONG elapsed, DWORD wait) {
+  const bool mayPass =
+      error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION || error == ERROR_ACCESS_DENIED;
+  return mayPass && elapsed + wait <= kRenameRetryPeriod;
+}
+
+}  // namespace
+
 void MoveOver(const std::string& from, const std::string& to) {
   const std::wstring wideFrom = WidePath(from);
   const std::wstring wideTo = WidePath(to);
-  if (!::MoveFileExW(wideFrom.c_str(), wideTo.c_str(), MOVEFILE_REPLACE_EXISTING)) ThrowLastError();
+  const ULONGLONG start = ::GetTickCount64();
+  for (DWORD wait = kRenameWaitStep;; wait += kRenameWaitStep) {
+    if (::MoveFileExW(wideFrom.c_str(), wideTo.c_str(), MOVEFILE_REPLACE_EXISTING)) return;
+    const DWORD error = ::GetLastError();
+    if (!WorthRetryingRename(error, ::GetTickCount64() - start, wait)) throw Failure::Io(static_cast<int>(error));
+    ::Sleep(wait);
+  }
 }
 
 void RemoveQuietly(const std::string& path) noexcept {

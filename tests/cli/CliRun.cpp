@@ -1,21 +1,20 @@
-// Runs the real tarvo-bmp-cli as a process of its own.
 #include "CliRun.h"
 
 #ifdef _WIN32
 #include <windows.h>
 
-#include <stdexcept>
-
 #include "files/WidePath.h"
 #else
 #include <fcntl.h>
 #include <grp.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
 
 #include <filesystem>
+#include <stdexcept>
 
 #include "TestFiles.h"
 
@@ -54,7 +53,8 @@ HANDLE InheritableFile(const std::string& path) {
 
 }  // namespace
 
-CliResult RunCli(const std::string& folder, const std::vector<std::string>& args, bool /*unprivileged*/) {
+CliResult RunCli(const std::string& folder, const std::vector<std::string>& args, const CliLaunch& launch) {
+  if (launch.openFileLimit > 0) throw std::logic_error("Windows has no limit of open files to set");
   TempDir streams;
   const std::string outPath = streams / "out";
   const std::string errPath = streams / "err";
@@ -105,11 +105,11 @@ bool OthersCanRun(const std::string& path) {
 
 }  // namespace
 
-CliResult RunCli(const std::string& folder, const std::vector<std::string>& args, bool unprivileged) {
+CliResult RunCli(const std::string& folder, const std::vector<std::string>& args, const CliLaunch& launch) {
   TempDir streams;
   const std::string outPath = streams / "out";
   const std::string errPath = streams / "err";
-  unprivileged = unprivileged && ::geteuid() == 0;
+  const bool unprivileged = launch.unprivileged && ::geteuid() == 0;
   // Where nobody cannot reach the program as built (a checkout under /root),
   // a link to it beside the streams: the program itself, however large, is
   // not copied.
@@ -118,8 +118,11 @@ CliResult RunCli(const std::string& folder, const std::vector<std::string>& args
     program = streams / "tarvo-bmp-cli";
     std::error_code failed;
     std::filesystem::create_hard_link(TARVO_CLI_PATH, program, failed);
-    if (failed) return {kNotStaged, "", "nobody cannot reach " TARVO_CLI_PATH ", and it cannot be linked into " +
-                                            streams.path() + ": " + failed.message()};
+    if (failed) {
+      return {kNotStaged, "",
+              "nobody cannot reach " TARVO_CLI_PATH ", and it cannot be linked into " + streams.path() + ": " +
+                  failed.message()};
+    }
     std::filesystem::permissions(streams.path(), std::filesystem::perms::owner_all | std::filesystem::perms::others_exec);
   }
   const pid_t child = ::fork();
@@ -128,6 +131,12 @@ CliResult RunCli(const std::string& folder, const std::vector<std::string>& args
     const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (out < 0 || err < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0 || ::chdir(folder.c_str()) != 0) {
       ::_exit(127);
+    }
+    // Nothing of the test's own: the run has its descriptors to itself.
+    ::close_range(3, ~0u, 0);
+    if (launch.openFileLimit > 0) {
+      const rlimit limit{static_cast<rlim_t>(launch.openFileLimit), static_cast<rlim_t>(launch.openFileLimit)};
+      if (::setrlimit(RLIMIT_NOFILE, &limit) != 0) ::_exit(127);
     }
     if (unprivileged && (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) {
       ::_exit(126);
@@ -147,6 +156,5 @@ CliResult RunCli(const std::string& folder, const std::vector<std::string>& args
   return result;
 }
 #endif
-
 
 }  // namespace tarvo::testing

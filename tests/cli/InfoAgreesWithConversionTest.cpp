@@ -136,12 +136,12 @@ CliResult RunRow(const Row& row, const TempDir& dir, const std::vector<std::stri
 #ifndef _WIN32
   if (!row.pipeBytes.empty()) {
     PipeFeed feed(dir / row.file, row.pipeBytes, {4096});
-    CliResult result = RunCli(dir.path(), args, row.unprivileged);
+    CliResult result = RunCli(dir.path(), args, {.unprivileged = row.unprivileged});
     feed.Finish();
     return result;
   }
 #endif
-  return RunCli(dir.path(), args, row.unprivileged);
+  return RunCli(dir.path(), args, {.unprivileged = row.unprivileged});
 }
 
 // The verdict line `info` printed for the conversion, without its name.
