@@ -12,6 +12,7 @@
 #include <string>
 
 #include "ConversionRun.h"
+#include "tarvo/ResultCodes.h"
 #include "TestFiles.h"
 #include "files/WidePath.h"
 
@@ -78,9 +79,9 @@ class HeldOutputTest : public ::testing::Test {
 TEST_F(HeldOutputTest, AHoldOfAFewHundredMillisecondsIsWaitedOut) {
   const Holder holder("p.bmp", milliseconds(300));
   const Clock::time_point start = Clock::now();
-  const Shown shown = RunAddHeader({"p.bin", "2", "1"});
+  const Ran ran = RunAddHeader({"p.bin", "2", "1"});
   const Clock::duration took = Clock::now() - start;
-  EXPECT_EQ(shown.error, "");
+  EXPECT_EQ(ran.outcome, Outcome::kHeaderAdded) << Ending(ran);
   EXPECT_EQ(ReadFile("p.bmp").size(), 54u + 8 + 2);
   EXPECT_GE(took, milliseconds(100)) << "the rename did not wait for the holder";
   EXPECT_EQ(FolderEntries(dir.path()), (Strings{"p.bin", "p.bmp"}));
@@ -89,10 +90,11 @@ TEST_F(HeldOutputTest, AHoldOfAFewHundredMillisecondsIsWaitedOut) {
 TEST_F(HeldOutputTest, AHoldOfTenSecondsFailsAfterAboutTwoWithNothingLost) {
   const Holder holder("p.bmp", milliseconds(10000));
   const Clock::time_point start = Clock::now();
-  const Shown shown = RunAddHeader({"p.bin", "2", "1"});
+  const Ran ran = RunAddHeader({"p.bin", "2", "1"});
   const Clock::duration took = Clock::now() - start;
   // Wine refuses the rename with code 5; Windows may say 32 instead.
-  EXPECT_TRUE(shown.error == "File access denied" || shown.error == "I/O error 32") << shown.error;
+  EXPECT_TRUE(ran.failure == IoFailure(result::kAccessDenied) || ran.failure == IoFailure(result::kSharingViolation))
+      << Ending(ran);
   EXPECT_GE(took, milliseconds(1500));
   EXPECT_LT(took, milliseconds(5000));
   EXPECT_EQ(ReadFile("p.bmp"), "the earlier output");
