@@ -1,6 +1,7 @@
 #include "guess/SizeJudge.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace tarvo {
@@ -59,6 +60,47 @@ constexpr std::uint64_t kLargestFrame = 128;
 constexpr double kSquarest = 2.0 / 3.0;
 // An unrelated width that dips this nearly as deeply as the best is a rival.
 constexpr double kRival = 0.8;
+
+// Where a width and its relatives fit alike, the pixels may still tell which
+// of them the rows are (otherwise the picture is taken to repeat):
+// - The edges: along the true width a picture's strong horizontal changes
+//   continue from row to row; the one relative along which they recur by
+//   this factor better than along every other is the width. Not where rows
+//   copy exactly (frames, tiles, stripes, which fit any multiple), not over
+//   its own half (rows that alternate, scanlines or ripples, make rows two
+//   apart the more alike), nor where the width would read a strip of frames,
+//   or a frame a row, as one picture (a narrower relative dipping at least
+//   this share as deeply, whose frames would be about square).
+constexpr double kEdgesBetter = 1.1;
+constexpr double kFrameDepthShare = 0.5;
+// - The row ends: at the true width a row's last pixel lies beside the next
+//   row's first, an unrelated one, so the picture jumps there, this many
+//   times as much as along its rows and in a row's middle, and this far out
+//   of the noise (standard errors), over this many rows at least. Where the
+//   best width is the narrowest of its relatives and its row ends jump, and
+//   those of its multiples up to this one jump alike (by this share, or
+//   within this noise), the multiples only repeat its rows.
+constexpr double kJump = 2.0;
+constexpr double kJumpErrors = 3.0;
+constexpr std::uint64_t kFewestRowEnds = 8;
+constexpr double kSameJumpShare = 0.15;
+constexpr double kSameJumpErrors = 2.0;
+constexpr std::uint64_t kRowEndMultiples = 4;
+// Where no width dips at all (flat pictures, smooth gradients, pictures of a
+// few lines), a width along which the edges recur this much better than
+// along its neighbours (0 to 1), whose difference does not rise there either,
+// and no unrelated width's edges half as well, is the width, its relatives
+// whose edges recur at least half as well settled as above.
+constexpr double kEdgesAlone = 0.25;
+constexpr double kNoRise = 1.02;
+constexpr double kEdgesRival = 0.5;
+constexpr double kEdgesRelative = 0.5;
+// Where the pixels cannot tell and the pixel count is the square of a
+// common icon side, that square, unless it has panels side by side (a
+// narrower width dividing it dips) or a width that is no multiple of it
+// dips more deeply. No relative is chosen over that square by the edges or
+// the row ends: small icons ripple from row to row.
+constexpr std::uint64_t kIconSides[] = {16, 24, 32, 48, 64, 96, 128, 256};
 // Candidates named when unsure.
 constexpr std::size_t kCandidatesNamed = 4;
 
@@ -71,6 +113,9 @@ struct Width {
   double ratio = 1;    // its difference over its neighbours' (1: no dip)
   double score = 0;    // how far the dip stands out of the noise
   double edgeCopies = 0;
+  double edges = 0;    // how well its horizontal changes recur a width on (0 to 1)
+  double edgeDip = 0;  // how much better than at its neighbours
+  ColumnChange rowEnd, rowMiddle;
   double depth() const { return 1 - ratio; }
 };
 
@@ -81,7 +126,7 @@ struct Width {
 bool Judge(const WidthEvidence& evidence, Width& width) {
   if (evidence.difference[0] < 0) return false;
   const bool narrow = evidence.width < kNarrowest;
-  double around = 0;
+  double around = 0, edgesAround = 0;
   int pairs = 0;
   for (std::size_t k = 1; k + 1 < kLagCount; k += 2) {
     if (evidence.difference[k] < 0 || evidence.difference[k + 1] < 0) {
@@ -89,21 +134,27 @@ bool Judge(const WidthEvidence& evidence, Width& width) {
       return false;
     }
     around += (evidence.difference[k] + evidence.difference[k + 1]) / 2;
+    edgesAround += (evidence.edgeRecurrence[k] + evidence.edgeRecurrence[k + 1]) / 2;
     ++pairs;
   }
   if (pairs == 0) return false;
   around /= pairs;
+  edgesAround /= pairs;
   width.width = evidence.width;
   width.difference = evidence.difference[0];
   width.ratio = around > 0 ? evidence.difference[0] / around : 1;
   width.score = evidence.dipScore;
   width.edgeCopies = evidence.edgeCopies;
+  width.edges = evidence.edgeRecurrence[0];
+  width.edgeDip = evidence.edgeRecurrence[0] - edgesAround;
+  width.rowEnd = evidence.rowEnd;
+  width.rowMiddle = evidence.rowMiddle;
   return true;
 }
 
 class Judgement {
  public:
-  Judgement(const PictureEvidence& evidence) : pixels_(evidence.pixelCount) {
+  Judgement(const PictureEvidence& evidence) : pixels_(evidence.pixelCount), meanChange_(evidence.meanChange) {
     for (const WidthEvidence& each : evidence.widths) {
       Width width;
       if (!Judge(each, width)) continue;
@@ -143,11 +194,22 @@ class Judgement {
   }
 
   SizeGuess Decide() const {
+    const SizeGuess guess = FromDips();
+    if (guess.sure()) return guess;
+    if (const Width* square = SquareIcon()) return Sure(*square);
+    return guess;
+  }
+
+ private:
+  SizeGuess FromDips() const {
     const Width* best = nullptr;
     for (const Width& width : widths_) {
       if (Dips(width) && (!best || width.ratio < best->ratio)) best = &width;
     }
-    if (!best) return Unsure(SizeGuess::Doubt::kTooLittleEvidence, ShallowBest());
+    if (!best) {
+      if (const Width* width = EdgesAlone()) return Sure(*width);
+      return Unsure(SizeGuess::Doubt::kTooLittleEvidence, ShallowBest());
+    }
 
     std::vector<const Width*> ties, fractions, multiples;
     for (const Width& width : widths_) {
@@ -162,15 +224,15 @@ class Judgement {
         fractions.push_back(&width);
       }
     }
-    if (!ties.empty()) return Repeating(best, ties);
-    if (!fractions.empty()) return Repeating(best, fractions);
+    if (!ties.empty()) return Settle(best, ties);
+    if (!fractions.empty()) return Settle(best, fractions);
 
     const Width* dippingMultiple = nullptr;
     for (const Width* multiple : multiples) {
       if (Dips(*multiple) && (!dippingMultiple || multiple->ratio < dippingMultiple->ratio)) dippingMultiple = multiple;
     }
     if (dippingMultiple && (best->edgeCopies >= kExactCopies || best->depth() >= kExactDepth)) {
-      return Repeating(best, {dippingMultiple});
+      return Settle(best, {dippingMultiple});
     }
     double shallowest = best->ratio, mostDifferent = best->difference;
     for (const Width* multiple : multiples) {
@@ -179,7 +241,7 @@ class Judgement {
       // enough to be a strip's; in a wide picture, lines of text or panels.
       const bool closer = best->width <= kLargestFrame && multiple->difference < mostDifferent * kCloserMultiple;
       if (Dips(*multiple) && (multiple->ratio < shallowest * kDeeperMultiple || closer)) {
-        return Repeating(best, {multiple});
+        return Settle(best, {multiple});
       }
       shallowest = std::max(shallowest, multiple->ratio);
       mostDifferent = std::max(mostDifferent, multiple->difference);
@@ -195,14 +257,164 @@ class Judgement {
     }
     if (!rivals.empty()) return Unsure(SizeGuess::Doubt::kRivalWidth, With(best, rivals));
     if (RowsOf(*best) < kFewestRows) return Unsure(SizeGuess::Doubt::kTooLittleEvidence, {best});
+    return Sure(*best);
+  }
 
+  // `best` and the related widths that fit alike: the relative the edges
+  // or the row ends show to be the width, else a repeating picture.
+  SizeGuess Settle(const Width* best, const std::vector<const Width*>& alike) const {
+    std::vector<const Width*> family = alike;
+    for (const Width& width : widths_) {
+      const bool alsoAlike = &width == best || (Related(width.width, best->width) && Dips(width));
+      if (alsoAlike && std::find(alike.begin(), alike.end(), &width) == alike.end()) family.push_back(&width);
+    }
+    if (const Width* width = SettleFamily(*best, family)) return Sure(*width);
+    return Repeating(best, alike);
+  }
+
+  // Which of `family` (related widths, `anchor` the one that stands out)
+  // the rows are, or nullptr where neither the edges nor the row ends tell.
+  const Width* SettleFamily(const Width& anchor, const std::vector<const Width*>& family) const {
+    for (const Width* width : {EdgesContinueBest(family), RowEndsJumpAlike(anchor, family)}) {
+      if (width && MayBeSure(*width, family)) return width;
+    }
+    return nullptr;
+  }
+
+  // The relative along which the edges continue clearly best.
+  const Width* EdgesContinueBest(const std::vector<const Width*>& family) const {
+    const Width* top = nullptr;
+    for (const Width* width : family) {
+      if (width->edgeCopies >= kExactCopies) return nullptr;
+      if (!top || width->edges > top->edges) top = width;
+    }
+    for (const Width* width : family) {
+      if (width == top) continue;
+      if (width->edges * kEdgesBetter > top->edges || 2 * width->width == top->width) return nullptr;
+      if (width->width < top->width &&
+          (StripOf(*width) == top || (FramePerRow(*top, *width) && width->depth() >= kFrameDepthShare * top->depth()))) {
+        return nullptr;
+      }
+    }
+    return top;
+  }
+
+  // Whether each row of `wide` could hold one whole frame `narrow` wide and
+  // about as tall: frames one above the other, read a frame a row.
+  static bool FramePerRow(const Width& wide, const Width& narrow) {
+    const double shape = static_cast<double>(wide.width / narrow.width) / static_cast<double>(narrow.width);
+    return wide.width % narrow.width == 0 && std::min(shape, 1 / shape) >= kSquarest;
+  }
+
+  // `anchor`, where it is the narrowest relative, its row ends jump, and
+  // the row ends of its nearer multiples jump alike.
+  const Width* RowEndsJumpAlike(const Width& anchor, const std::vector<const Width*>& family) const {
+    const Width* narrowest = *std::min_element(
+        family.begin(), family.end(), [](const Width* a, const Width* b) { return a->width < b->width; });
+    if (narrowest != &anchor || !JumpsAtRowEnds(*narrowest)) return nullptr;
+    for (const Width* width : family) {
+      if (width->width % narrowest->width != 0) return nullptr;
+      if (width->width / narrowest->width <= kRowEndMultiples && !SameJumps(narrowest->rowEnd, width->rowEnd)) {
+        return nullptr;
+      }
+    }
+    return narrowest;
+  }
+
+  bool JumpsAtRowEnds(const Width& width) const {
+    const ColumnChange& end = width.rowEnd;
+    const ColumnChange& middle = width.rowMiddle;
+    return end.rows >= kFewestRowEnds && end.mean >= kJump * meanChange_ &&
+           end.mean - meanChange_ >= kJumpErrors * end.error && end.mean >= kJump * middle.mean &&
+           end.mean - middle.mean >= kJumpErrors * std::hypot(end.error, middle.error);
+  }
+
+  static bool SameJumps(const ColumnChange& a, const ColumnChange& b) {
+    return std::abs(a.mean - b.mean) <= std::max(kSameJumpErrors * std::hypot(a.error, b.error), kSameJumpShare * b.mean);
+  }
+
+  // Where no width dips: the width whose edges stand out, settled among its
+  // relatives whose edges stand out too.
+  const Width* EdgesAlone() const {
+    const Width* top = nullptr;
+    for (const Width& width : widths_) {
+      if (RowsOf(width) >= kFewestRows && (!top || width.edgeDip > top->edgeDip)) top = &width;
+    }
+    if (!top || top->edgeDip < kEdgesAlone || top->ratio > kNoRise) return nullptr;
+    std::vector<const Width*> family;
+    for (const Width& width : widths_) {
+      if (&width != top && width.edgeDip < kEdgesRelative * top->edgeDip) continue;
+      if (Related(width.width, top->width)) {
+        family.push_back(&width);
+      } else if (width.edgeDip >= kEdgesRival * top->edgeDip) {
+        return nullptr;
+      }
+    }
+    return SettleFamily(*top, family);
+  }
+
+  // Whether `width` may be the sure answer: enough rows, not a frame of a
+  // strip or a sheet, no rival, and not chosen over a common icon's square.
+  bool MayBeSure(const Width& width, const std::vector<const Width*>& family) const {
+    if (width.width < kNarrowest || RowsOf(width) < kFewestRows || StripOf(width) || FrameOfSheet(width)) return false;
+    for (const Width& other : widths_) {
+      if (Dips(other) && !Related(other.width, width.width) && other.depth() >= kRival * width.depth()) return false;
+    }
+    const std::uint64_t side = IconSide();
+    return width.width == side ||
+           std::none_of(family.begin(), family.end(), [side](const Width* other) { return other->width == side; });
+  }
+
+  // A multiple of `frame` whose rows hold whole frames about as tall as
+  // wide: a sheet of frames in a grid (a strip is one row of them).
+  bool FrameOfSheet(const Width& frame) const {
+    if (frame.width > kLargestFrame) return false;
+    for (const Width& width : widths_) {
+      if (width.width <= frame.width || width.width % frame.width != 0 || !Dips(width)) continue;
+      if (width.width / frame.width > kFewestMultiple) break;
+      const std::uint64_t rows = RowsOf(width);
+      for (std::uint64_t frameRows = 1; frameRows <= rows; ++frameRows) {
+        if (rows % frameRows != 0) continue;
+        const double shape = static_cast<double>(rows / frameRows) / static_cast<double>(frame.width);
+        if (std::min(shape, 1 / shape) >= kSquarest) return true;
+      }
+    }
+    return false;
+  }
+
+  // The side of a common icon whose square the pixel count is, or 0.
+  std::uint64_t IconSide() const {
+    for (const std::uint64_t side : kIconSides) {
+      if (side * side == pixels_) return side;
+    }
+    return 0;
+  }
+
+  // The common icon's square, where the pixels do not speak against it.
+  const Width* SquareIcon() const {
+    const std::uint64_t side = IconSide();
+    const auto square =
+        std::find_if(widths_.begin(), widths_.end(), [side](const Width& width) { return width.width == side; });
+    if (square == widths_.end()) return nullptr;
+    const bool anyDips = std::any_of(widths_.begin(), widths_.end(), Dips);
+    if (!anyDips) return &*square;
+    if (!Dips(*square)) return nullptr;
+    for (const Width& width : widths_) {
+      if (&width == &*square || !Dips(width)) continue;
+      const bool panels = width.width < side && side % width.width == 0;
+      const bool deeperElsewhere = width.ratio < square->ratio && width.width % side != 0;
+      if (panels || deeperElsewhere) return nullptr;
+    }
+    return &*square;
+  }
+
+  SizeGuess Sure(const Width& width) const {
     SizeGuess guess;
     guess.doubt = SizeGuess::Doubt::kNone;
-    guess.size = SizeOf(*best);
+    guess.size = SizeOf(width);
     return guess;
   }
 
- private:
   static bool Dips(const Width& width) { return width.score >= kDipScore && width.ratio <= kShallowest; }
 
   // A fraction of `best` that dips deeply enough, for its own depth and
@@ -252,6 +464,7 @@ class Judgement {
   }
 
   std::uint64_t pixels_;
+  double meanChange_;          // from a pixel to the next, the picture over
   std::vector<Width> widths_;  // kNarrowest and wider: the possible answers
   std::vector<Width> narrow_;  // narrower: only ever a reason to refuse
 };
