@@ -97,10 +97,15 @@ constexpr double kEdgesRival = 0.5;
 constexpr double kEdgesRelative = 0.5;
 // Where the pixels cannot tell and the pixel count is the square of a
 // common icon side, that square, unless it has panels side by side (a
-// narrower width dividing it dips) or a width that is no multiple of it
-// dips more deeply. No relative is chosen over that square by the edges or
-// the row ends: small icons ripple from row to row.
+// narrower width dividing it dips), a width that is no multiple of it dips
+// more deeply, or a multiple of it, of rows enough to be a picture, dips so
+// much more deeply that the square dips less than this share as deeply (a
+// sheet of different icons side by side: the square reads two of them as
+// one row). No relative is chosen over that square by the edges or the row
+// ends: small icons ripple from row to row, which makes their multiples dip
+// a little more deeply.
 constexpr std::uint64_t kIconSides[] = {16, 24, 32, 48, 64, 96, 128, 256};
+constexpr double kIconDepthShare = 0.5;
 // Candidates named when unsure.
 constexpr std::size_t kCandidatesNamed = 4;
 
@@ -403,7 +408,9 @@ class Judgement {
       if (&width == &*square || !Dips(width)) continue;
       const bool panels = width.width < side && side % width.width == 0;
       const bool deeperElsewhere = width.ratio < square->ratio && width.width % side != 0;
-      if (panels || deeperElsewhere) return nullptr;
+      const bool sheet = width.width % side == 0 && RowsOf(width) >= kFewestRows &&
+                         square->depth() < kIconDepthShare * width.depth();
+      if (panels || deeperElsewhere || sheet) return nullptr;
     }
     return &*square;
   }
