@@ -24,8 +24,13 @@ constexpr double kShallowest = 0.95;
 // to refuse a wider width that repeats them.
 constexpr std::uint64_t kNarrowest = 9;
 // Nor is a reading of fewer rows: its dip rests on a handful of row pairs,
-// and a strip's frames are no thinner.
+// and a strip's frames are no thinner. A picture this thin (a bar, a line
+// of text) is read at a width that dips alone, with no relative alike,
+// where its dip stands this far out of the noise and no fraction of it
+// dips (rows of a narrower picture folded into few long ones, or frames).
 constexpr std::uint64_t kFewestRows = 8;
+constexpr std::uint64_t kFewestThinRows = 4;
+constexpr double kThinDipScore = 6.0;
 // A related width (a multiple or a fraction) whose dip is at least this share
 // of the best one's makes the two alike: panels, frames, stripes.
 constexpr double kTie = 0.95;
@@ -106,6 +111,9 @@ constexpr double kEdgesRelative = 0.5;
 // a little more deeply.
 constexpr std::uint64_t kIconSides[] = {16, 24, 32, 48, 64, 96, 128, 256};
 constexpr double kIconDepthShare = 0.5;
+// Where nothing dips, the square is taken unless another width's edges
+// stand out of its neighbours' by this much more (0 to 1).
+constexpr double kIconEdgesElsewhere = 0.05;
 // Candidates named when unsure.
 constexpr std::size_t kCandidatesNamed = 4;
 
@@ -261,8 +269,17 @@ class Judgement {
       }
     }
     if (!rivals.empty()) return Unsure(SizeGuess::Doubt::kRivalWidth, With(best, rivals));
-    if (RowsOf(*best) < kFewestRows) return Unsure(SizeGuess::Doubt::kTooLittleEvidence, {best});
+    if (RowsOf(*best) < kFewestRows && !ThinPicture(*best)) {
+      return Unsure(SizeGuess::Doubt::kTooLittleEvidence, {best});
+    }
     return Sure(*best);
+  }
+
+  bool ThinPicture(const Width& best) const {
+    if (RowsOf(best) < kFewestThinRows || best.score < kThinDipScore) return false;
+    return std::none_of(widths_.begin(), widths_.end(), [&](const Width& frame) {
+      return frame.width < best.width && best.width % frame.width == 0 && Dips(frame);
+    });
   }
 
   // `best` and the related widths that fit alike: the relative the edges
@@ -401,8 +418,12 @@ class Judgement {
     const auto square =
         std::find_if(widths_.begin(), widths_.end(), [side](const Width& width) { return width.width == side; });
     if (square == widths_.end()) return nullptr;
-    const bool anyDips = std::any_of(widths_.begin(), widths_.end(), Dips);
-    if (!anyDips) return &*square;
+    if (std::none_of(widths_.begin(), widths_.end(), Dips)) {
+      const bool edgesElsewhere = std::any_of(widths_.begin(), widths_.end(), [&](const Width& width) {
+        return width.edgeDip > std::max(square->edgeDip, 0.0) + kIconEdgesElsewhere;
+      });
+      return edgesElsewhere ? nullptr : &*square;
+    }
     if (!Dips(*square)) return nullptr;
     for (const Width& width : widths_) {
       if (&width == &*square || !Dips(width)) continue;
