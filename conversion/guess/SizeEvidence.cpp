@@ -180,6 +180,7 @@ struct WidthTotals {
   MeanOfValues dips;  // a run's dip: its neighbours' mean difference less its own
   CopyCounts copies;
   MeanOfValues rowEnd, rowMiddle;
+  std::array<std::uint64_t, 2> parityDifference{}, parityPairs{};
 };
 
 // One span of pixels to read for a run: the run itself (candidate -1) or the
@@ -315,6 +316,7 @@ class Measurer {
         totals.copies.copies += copies.copies;
         totals.copies.edges += copies.edges;
         totals.copies.edgeCopies += copies.edgeCopies;
+        SumByRowParity(run.first, base, far, count, width, totals);
       }
       measured[k] = true;
     }
@@ -328,6 +330,19 @@ class Measurer {
     }
     if (counted < 2) return;
     totals.dips.Add(neighbours / counted - mean[0]);
+  }
+
+  // The difference at the width itself, summed apart for the pixels in even
+  // and in odd rows of that width.
+  static void SumByRowParity(std::uint64_t first, const std::uint8_t* base, const std::uint8_t* far,
+                             std::uint64_t count, std::uint64_t width, WidthTotals& totals) {
+    for (std::uint64_t t = 0; t < count;) {
+      const std::uint64_t row = (first + t) / width;
+      const std::uint64_t end = std::min(count, (row + 1) * width - first);
+      totals.parityDifference[row % 2] += SumOfDifferences(base + t * kPixelBytes, far + t * kPixelBytes, end - t);
+      totals.parityPairs[row % 2] += end - t;
+      t = end;
+    }
   }
 
   static WidthEvidence Summarise(std::uint64_t width, const WidthTotals& totals) {
@@ -346,6 +361,11 @@ class Measurer {
     evidence.runs = totals.dips.count;
     evidence.rowEnd = totals.rowEnd.AsColumnChange();
     evidence.rowMiddle = totals.rowMiddle.AsColumnChange();
+    for (std::size_t parity = 0; parity < 2; ++parity) {
+      const auto pairs = static_cast<double>(totals.parityPairs[parity]);
+      evidence.differenceByRowParity[parity] =
+          pairs > 0 ? static_cast<double>(totals.parityDifference[parity]) / pairs : -1;
+    }
     if (totals.pairs[0] > 0) {
       evidence.copies = static_cast<double>(totals.copies.copies) / static_cast<double>(totals.pairs[0]);
     }

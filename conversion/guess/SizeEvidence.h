@@ -54,6 +54,11 @@ struct WidthEvidence {
   // unrelated one: in most pictures a jump that a row's middle has not.
   ColumnChange rowEnd;
   ColumnChange rowMiddle;
+  // The difference at the width itself, apart for the pixels in even and in
+  // odd rows (negative where none was measured). Alike in a picture of that
+  // width; far apart where every other row is nearly a copy of the next:
+  // frames side by side, every other one alike, read two to a row.
+  std::array<double, 2> differenceByRowParity{};
 };
 
 struct PictureEvidence {

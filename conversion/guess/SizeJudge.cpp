@@ -1,6 +1,7 @@
 #include "guess/SizeJudge.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -65,6 +66,13 @@ constexpr std::uint64_t kLargestFrame = 128;
 constexpr double kSquarest = 2.0 / 3.0;
 // An unrelated width that dips this nearly as deeply as the best is a rival.
 constexpr double kRival = 0.8;
+// Rows in pairs: at a width where every other row is all but a copy of the
+// next (the difference in even rows at most this share of the one in odd
+// rows, or the other way round, and that one at least this large), the
+// picture is as much twice as wide: frames side by side, every other one
+// alike, read two to a row (or a picture stretched to twice its height).
+constexpr double kPairedRowsShare = 0.1;
+constexpr double kPairedRowsDifference = 1.0;
 
 // Where a width and its relatives fit alike, the pixels may still tell which
 // of them the rows are (otherwise the picture is taken to repeat):
@@ -102,13 +110,13 @@ constexpr double kEdgesRival = 0.5;
 constexpr double kEdgesRelative = 0.5;
 // Where the pixels cannot tell and the pixel count is the square of a
 // common icon side, that square, unless it has panels side by side (a
-// narrower width dividing it dips), a width that is no multiple of it dips
-// more deeply, or a multiple of it, of rows enough to be a picture, dips so
-// much more deeply that the square dips less than this share as deeply (a
-// sheet of different icons side by side: the square reads two of them as
-// one row). No relative is chosen over that square by the edges or the row
-// ends: small icons ripple from row to row, which makes their multiples dip
-// a little more deeply.
+// narrower width dividing it dips), its rows come in pairs, a width that is
+// no multiple of it dips more deeply, or a multiple of it, of rows enough to
+// be a picture, dips so much more deeply that the square dips less than this
+// share as deeply, or continues the edges clearly better (a sheet of icons
+// side by side: the square reads two of them as one row). No relative is
+// chosen over that square by the edges or the row ends: small icons ripple
+// from row to row, which makes their multiples dip a little more deeply.
 constexpr std::uint64_t kIconSides[] = {16, 24, 32, 48, 64, 96, 128, 256};
 constexpr double kIconDepthShare = 0.5;
 // Where nothing dips, the square is taken unless another width's edges
@@ -129,6 +137,7 @@ struct Width {
   double edges = 0;    // how well its horizontal changes recur a width on (0 to 1)
   double edgeDip = 0;  // how much better than at its neighbours
   ColumnChange rowEnd, rowMiddle;
+  std::array<double, 2> byRowParity{};  // its difference in even and in odd rows
   double depth() const { return 1 - ratio; }
 };
 
@@ -162,6 +171,7 @@ bool Judge(const WidthEvidence& evidence, Width& width) {
   width.edgeDip = evidence.edgeRecurrence[0] - edgesAround;
   width.rowEnd = evidence.rowEnd;
   width.rowMiddle = evidence.rowMiddle;
+  width.byRowParity = evidence.differenceByRowParity;
   return true;
 }
 
@@ -269,10 +279,25 @@ class Judgement {
       }
     }
     if (!rivals.empty()) return Unsure(SizeGuess::Doubt::kRivalWidth, With(best, rivals));
+    if (RowsInPairs(*best)) return Repeating(best, TwiceAsWide(*best));
     if (RowsOf(*best) < kFewestRows && !ThinPicture(*best)) {
       return Unsure(SizeGuess::Doubt::kTooLittleEvidence, {best});
     }
     return Sure(*best);
+  }
+
+  static bool RowsInPairs(const Width& width) {
+    const auto [low, high] = std::minmax(width.byRowParity[0], width.byRowParity[1]);
+    return low >= 0 && high >= kPairedRowsDifference && low <= kPairedRowsShare * high;
+  }
+
+  // The width twice as wide as `width`, where there is one.
+  std::vector<const Width*> TwiceAsWide(const Width& width) const {
+    std::vector<const Width*> twice;
+    for (const Width& other : widths_) {
+      if (other.width == 2 * width.width) twice.push_back(&other);
+    }
+    return twice;
   }
 
   bool ThinPicture(const Width& best) const {
@@ -378,7 +403,10 @@ class Judgement {
   // Whether `width` may be the sure answer: enough rows, not a frame of a
   // strip or a sheet, no rival, and not chosen over a common icon's square.
   bool MayBeSure(const Width& width, const std::vector<const Width*>& family) const {
-    if (width.width < kNarrowest || RowsOf(width) < kFewestRows || StripOf(width) || FrameOfSheet(width)) return false;
+    if (width.width < kNarrowest || RowsOf(width) < kFewestRows || StripOf(width) || FrameOfSheet(width) ||
+        RowsInPairs(width)) {
+      return false;
+    }
     for (const Width& other : widths_) {
       if (Dips(other) && !Related(other.width, width.width) && other.depth() >= kRival * width.depth()) return false;
     }
@@ -417,7 +445,7 @@ class Judgement {
     const std::uint64_t side = IconSide();
     const auto square =
         std::find_if(widths_.begin(), widths_.end(), [side](const Width& width) { return width.width == side; });
-    if (square == widths_.end()) return nullptr;
+    if (square == widths_.end() || RowsInPairs(*square)) return nullptr;
     if (std::none_of(widths_.begin(), widths_.end(), Dips)) {
       const bool edgesElsewhere = std::any_of(widths_.begin(), widths_.end(), [&](const Width& width) {
         return width.edgeDip > std::max(square->edgeDip, 0.0) + kIconEdgesElsewhere;
@@ -430,7 +458,7 @@ class Judgement {
       const bool panels = width.width < side && side % width.width == 0;
       const bool deeperElsewhere = width.ratio < square->ratio && width.width % side != 0;
       const bool sheet = width.width % side == 0 && RowsOf(width) >= kFewestRows &&
-                         square->depth() < kIconDepthShare * width.depth();
+                         (square->depth() < kIconDepthShare * width.depth() || width.edges > kEdgesBetter * square->edges);
       if (panels || deeperElsewhere || sheet) return nullptr;
     }
     return &*square;
