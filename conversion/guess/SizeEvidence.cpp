@@ -304,7 +304,8 @@ class Measurer {
       const std::uint64_t count = std::min<std::uint64_t>({baseCount_ - 1, where.end - 1 - partner});
       if (count == 0) continue;
       const std::uint8_t* far = span + (partner - where.first) * kPixelBytes;
-      const std::uint64_t difference = SumOfDifferences(base, far, count);
+      const std::uint64_t difference = k == 0 ? SumByRowParity(run.first, base, far, count, width, totals)
+                                              : SumOfDifferences(base, far, count);
       const EdgeSums edges = SumEdges(runChanges_.data(), spanChanges_.data() + (partner - where.first), count);
       totals.difference[k] += difference;
       totals.pairs[k] += count;
@@ -316,7 +317,6 @@ class Measurer {
         totals.copies.copies += copies.copies;
         totals.copies.edges += copies.edges;
         totals.copies.edgeCopies += copies.edgeCopies;
-        SumByRowParity(run.first, base, far, count, width, totals);
       }
       measured[k] = true;
     }
@@ -332,17 +332,21 @@ class Measurer {
     totals.dips.Add(neighbours / counted - mean[0]);
   }
 
-  // The difference at the width itself, summed apart for the pixels in even
-  // and in odd rows of that width.
-  static void SumByRowParity(std::uint64_t first, const std::uint8_t* base, const std::uint8_t* far,
-                             std::uint64_t count, std::uint64_t width, WidthTotals& totals) {
+  // The difference at the width itself: summed apart for the pixels in even
+  // and in odd rows of that width, and returned whole.
+  static std::uint64_t SumByRowParity(std::uint64_t first, const std::uint8_t* base, const std::uint8_t* far,
+                                      std::uint64_t count, std::uint64_t width, WidthTotals& totals) {
+    std::uint64_t whole = 0;
     for (std::uint64_t t = 0; t < count;) {
       const std::uint64_t row = (first + t) / width;
       const std::uint64_t end = std::min(count, (row + 1) * width - first);
-      totals.parityDifference[row % 2] += SumOfDifferences(base + t * kPixelBytes, far + t * kPixelBytes, end - t);
+      const std::uint64_t difference = SumOfDifferences(base + t * kPixelBytes, far + t * kPixelBytes, end - t);
+      totals.parityDifference[row % 2] += difference;
       totals.parityPairs[row % 2] += end - t;
+      whole += difference;
       t = end;
     }
+    return whole;
   }
 
   static WidthEvidence Summarise(std::uint64_t width, const WidthTotals& totals) {
