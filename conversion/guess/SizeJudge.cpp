@@ -233,6 +233,7 @@ class Judgement {
       if (const Width* width = EdgesAlone()) return Sure(*width);
       return Unsure(SizeGuess::Doubt::kTooLittleEvidence, ShallowBest());
     }
+    if (RowsInPairs(*best)) return Repeating(best, TwiceAsWide(*best));
 
     std::vector<const Width*> ties, fractions, multiples;
     for (const Width& width : widths_) {
@@ -279,7 +280,6 @@ class Judgement {
       }
     }
     if (!rivals.empty()) return Unsure(SizeGuess::Doubt::kRivalWidth, With(best, rivals));
-    if (RowsInPairs(*best)) return Repeating(best, TwiceAsWide(*best));
     if (RowsOf(*best) < kFewestRows && !ThinPicture(*best)) {
       return Unsure(SizeGuess::Doubt::kTooLittleEvidence, {best});
     }
