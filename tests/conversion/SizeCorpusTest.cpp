@@ -148,27 +148,23 @@ TEST(SizeCorpusTest, TheGuessOverRealPictures) {
   for (const Tally* part : {&every.tuned, &every.heldOut, &every.all}) {
     EXPECT_LE(part->Percent(part->wrong), 0.5);
   }
-  struct Floor {
+  // Per cent right at least, tuned on, held out and all.
+  struct Floors {
     const char* name;
-    const Tally& tally;
-    double right;  // per cent
+    const Parts& parts;
+    double tuned, heldOut, all;
   };
-  const Floor floors[] = {
-      {"every picture, tuned on", every.tuned, 85.0},
-      {"every picture, held out", every.heldOut, 74.0},
-      {"every picture, all", every.all, 83.0},
-      {"not one colour, tuned on", notOneColour.tuned, 91.5},
-      {"not one colour, held out", notOneColour.heldOut, 75.0},
-      {"not one colour, all", notOneColour.all, 84.5},
-      {"interface pictures, tuned on", interface.tuned, 85.0},
-      {"interface pictures, held out", interface.heldOut, 85.0},
-      {"interface pictures, all", interface.all, 85.0},
-      {"interface pictures not one colour, tuned on", interfaceNotOneColour.tuned, 93.5},
-      {"interface pictures not one colour, held out", interfaceNotOneColour.heldOut, 94.0},
-      {"interface pictures not one colour, all", interfaceNotOneColour.all, 94.0},
+  const Floors floors[] = {
+      {"every picture", every, 85.0, 74.0, 83.0},
+      {"not one colour", notOneColour, 91.5, 75.0, 84.5},
+      {"interface pictures", interface, 85.0, 85.0, 85.0},
+      {"interface pictures not one colour", interfaceNotOneColour, 93.5, 94.0, 94.0},
   };
-  for (const Floor& floor : floors) {
-    EXPECT_GE(floor.tally.Percent(floor.tally.right), floor.right) << floor.name;
+  for (const Floors& floor : floors) {
+    const Parts& parts = floor.parts;
+    EXPECT_GE(parts.tuned.Percent(parts.tuned.right), floor.tuned) << floor.name << ", tuned on";
+    EXPECT_GE(parts.heldOut.Percent(parts.heldOut.right), floor.heldOut) << floor.name << ", held out";
+    EXPECT_GE(parts.all.Percent(parts.all.right), floor.all) << floor.name << ", all";
   }
 }
 
