@@ -31,18 +31,23 @@ int main(int argc, char** argv) {
     std::getline(row, fourth, '\t');
     std::getline(row, alt, '\t');
     const tarvo::SizeGuess guess = tarvo::GuessSize(dir + "/" + file);
-    std::printf("%s\t%lu\t%lu\t%s\t%s\t%s\t%d\t%lu\t%lu\n", file.c_str(), width, height, slice.c_str(), held.c_str(),
+    std::printf("%s\t%lu\t%lu\t%s\t%s\t%s\t%d\t%lu\t%lu\t", file.c_str(), width, height, slice.c_str(), held.c_str(),
                 alt.c_str(), static_cast<int>(guess.doubt), guess.size.width, guess.size.height);
+    for (const tarvo::SizeGuess::Size& candidate : guess.candidates) std::printf("%lux%lu ", candidate.width, candidate.height);
+    std::printf("\n");
     if (dump) {
       std::ifstream in(dir + "/" + file, std::ios::binary);
       std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
       tarvo::MemoryPixels pixels(bytes);
       const tarvo::PictureEvidence evidence = tarvo::MeasureEvidence(pixels);
-      std::printf("E\t%d\t%lu\n", evidence.oneColour, evidence.pixelsLookedAt);
+      std::printf("E\t%d\t%lu\t%.3f\n", evidence.oneColour, evidence.pixelsLookedAt, evidence.meanChange);
       for (const auto& w : evidence.widths) {
         std::printf("W\t%lu\t%.3f\t%.4f\t%.4f", w.width, w.dipScore, w.copies, w.edgeCopies);
         for (double d : w.difference) std::printf("\t%.4f", d);
         for (double e : w.edgeRecurrence) std::printf("\t%.4f", e);
+        std::printf("\t%.3f\t%.3f\t%lu\t%.3f\t%.3f", w.rowEnd.mean, w.rowEnd.error, w.rowEnd.rows, w.rowMiddle.mean,
+                    w.rowMiddle.error);
+        std::printf("\t%.3f\t%.3f", w.differenceByRowParity[0], w.differenceByRowParity[1]);
         std::printf("\n");
       }
     }

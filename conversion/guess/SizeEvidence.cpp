@@ -151,15 +151,36 @@ CopyCounts CountCopies(const std::uint8_t* a, const std::uint8_t* b, const std::
   return counts;
 }
 
+// A mean and its standard error, summed up one value at a time.
+struct MeanOfValues {
+  double sum = 0, squares = 0;
+  std::uint64_t count = 0;
+
+  void Add(double value) {
+    sum += value;
+    squares += value * value;
+    ++count;
+  }
+  double Mean() const { return count ? sum / static_cast<double>(count) : 0; }
+  double Error() const {
+    if (count < 2) return 0;
+    const double n = static_cast<double>(count);
+    const double variance = std::max(0.0, (squares - n * Mean() * Mean()) / (n - 1));
+    return std::sqrt(variance / n);
+  }
+  ColumnChange AsColumnChange() const { return {Mean(), Error(), count}; }
+};
+
 // Running totals for one candidate width over all runs.
 struct WidthTotals {
   std::array<std::uint64_t, kLagCount> difference{};
   std::array<std::uint64_t, kLagCount> pairs{};
   std::array<std::uint64_t, kLagCount> edgeShared{};
   std::array<std::uint64_t, kLagCount> edgeTotal{};
-  double dipSum = 0, dipSquares = 0;
-  std::uint64_t runs = 0;
+  MeanOfValues dips;  // a run's dip: its neighbours' mean difference less its own
   CopyCounts copies;
+  MeanOfValues rowEnd, rowMiddle;
+  std::array<std::uint64_t, 2> parityDifference{}, parityPairs{};
 };
 
 // One span of pixels to read for a run: the run itself (candidate -1) or the
@@ -191,6 +212,7 @@ class Measurer {
       evidence.pixelsLookedAt += run.length;
     }
     evidence.oneColour = oneColour_;
+    evidence.meanChange = changes_.Mean();
     for (std::size_t c = 0; c < widths_.size(); ++c) evidence.widths.push_back(Summarise(widths_[c], totals_[c]));
     return evidence;
   }
@@ -219,6 +241,8 @@ class Measurer {
     std::memcpy(base_.get(), source_.Pixels(run.first, baseCount_, scratch_.get()), baseCount_ * kPixelBytes);
     LookForColours(base, baseCount_);
     HorizontalChanges(base, baseCount_ - 1, runChanges_.data());
+    for (std::uint64_t t = 0; t + 1 < baseCount_; ++t) changes_.Add(runChanges_[t]);
+    for (std::size_t c = 0; c < widths_.size(); ++c) MeasureRowEnds(run.first, widths_[c], totals_[c]);
     for (std::size_t i = 0; i < spans.size();) {
       // Merge the spans that lie close together into one read.
       std::uint64_t first = spans[i].first, end = spans[i].end;
@@ -236,6 +260,18 @@ class Measurer {
       }
       i = j;
     }
+  }
+
+  // The run's changes where a row `width` wide would end, and in the middle
+  // of such a row.
+  void MeasureRowEnds(std::uint64_t first, std::uint64_t width, WidthTotals& totals) {
+    const auto addColumn = [&](std::uint64_t column, MeanOfValues& into) {
+      for (std::uint64_t t = (width + column - first % width) % width; t + 1 < baseCount_; t += width) {
+        into.Add(runChanges_[t]);
+      }
+    };
+    addColumn(width - 1, totals.rowEnd);
+    addColumn(width / 2 - 1, totals.rowMiddle);
   }
 
   void LookForColours(const std::uint8_t* pixels, std::uint64_t count) {
@@ -268,7 +304,8 @@ class Measurer {
       const std::uint64_t count = std::min<std::uint64_t>({baseCount_ - 1, where.end - 1 - partner});
       if (count == 0) continue;
       const std::uint8_t* far = span + (partner - where.first) * kPixelBytes;
-      const std::uint64_t difference = SumOfDifferences(base, far, count);
+      const std::uint64_t difference = k == 0 ? SumByRowParity(run.first, base, far, count, width, totals)
+                                              : SumOfDifferences(base, far, count);
       const EdgeSums edges = SumEdges(runChanges_.data(), spanChanges_.data() + (partner - where.first), count);
       totals.difference[k] += difference;
       totals.pairs[k] += count;
@@ -292,10 +329,24 @@ class Measurer {
       ++counted;
     }
     if (counted < 2) return;
-    const double dip = neighbours / counted - mean[0];
-    totals.dipSum += dip;
-    totals.dipSquares += dip * dip;
-    ++totals.runs;
+    totals.dips.Add(neighbours / counted - mean[0]);
+  }
+
+  // The difference at the width itself: summed apart for the pixels in even
+  // and in odd rows of that width, and returned whole.
+  static std::uint64_t SumByRowParity(std::uint64_t first, const std::uint8_t* base, const std::uint8_t* far,
+                                      std::uint64_t count, std::uint64_t width, WidthTotals& totals) {
+    std::uint64_t whole = 0;
+    for (std::uint64_t t = 0; t < count;) {
+      const std::uint64_t row = (first + t) / width;
+      const std::uint64_t end = std::min(count, (row + 1) * width - first);
+      const std::uint64_t difference = SumOfDifferences(base + t * kPixelBytes, far + t * kPixelBytes, end - t);
+      totals.parityDifference[row % 2] += difference;
+      totals.parityPairs[row % 2] += end - t;
+      whole += difference;
+      t = end;
+    }
+    return whole;
   }
 
   static WidthEvidence Summarise(std::uint64_t width, const WidthTotals& totals) {
@@ -311,18 +362,22 @@ class Measurer {
               ? 0
               : 2.0 * static_cast<double>(totals.edgeShared[k]) / static_cast<double>(totals.edgeTotal[k]);
     }
-    evidence.runs = totals.runs;
+    evidence.runs = totals.dips.count;
+    evidence.rowEnd = totals.rowEnd.AsColumnChange();
+    evidence.rowMiddle = totals.rowMiddle.AsColumnChange();
+    for (std::size_t parity = 0; parity < 2; ++parity) {
+      const auto pairs = static_cast<double>(totals.parityPairs[parity]);
+      evidence.differenceByRowParity[parity] =
+          pairs > 0 ? static_cast<double>(totals.parityDifference[parity]) / pairs : -1;
+    }
     if (totals.pairs[0] > 0) {
       evidence.copies = static_cast<double>(totals.copies.copies) / static_cast<double>(totals.pairs[0]);
     }
     if (totals.copies.edges > 0) {
       evidence.edgeCopies = static_cast<double>(totals.copies.edgeCopies) / static_cast<double>(totals.copies.edges);
     }
-    if (totals.runs >= 2) {
-      const double n = static_cast<double>(totals.runs);
-      const double mean = totals.dipSum / n;
-      const double variance = std::max(0.0, (totals.dipSquares - n * mean * mean) / (n - 1));
-      const double error = std::sqrt(variance / n);
+    if (totals.dips.count >= 2) {
+      const double mean = totals.dips.Mean(), error = totals.dips.Error();
       evidence.dipScore = error > 0 ? mean / error : (mean > 0 ? 1e9 : 0);
     }
     return evidence;
@@ -337,6 +392,7 @@ class Measurer {
   std::vector<std::uint16_t> runChanges_;
   std::vector<std::uint16_t> spanChanges_;
   std::uint64_t baseCount_ = 0;
+  MeanOfValues changes_;  // every change from a pixel to the next in the runs
   bool oneColour_ = true;
   bool haveColour_ = false;
   std::uint8_t colour_[kPixelBytes] = {};

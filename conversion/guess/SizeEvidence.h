@@ -2,8 +2,9 @@
 // pixel lies right above a pixel of the next row, and the two are alike; at
 // a wrong width the pixel "below" is an unrelated one. So for every width
 // that divides the pixel count, this measures how alike pixels that far
-// apart are, against the lags just beside it, and how well the picture's
-// horizontal changes (edges) recur that far on.
+// apart are, against the lags just beside it, how well the picture's
+// horizontal changes (edges) recur that far on, and how the picture changes
+// where a row of that width would end.
 #pragma once
 
 #include <array>
@@ -18,6 +19,15 @@ namespace tarvo {
 // which its dip is judged.
 inline constexpr std::array<int, 9> kLagOffsets = {0, -1, 1, -2, 2, -4, 4, -8, 8};
 inline constexpr std::size_t kLagCount = kLagOffsets.size();
+
+// The changes from a pixel to the next at one column of a width's rows: how
+// large on average (all four bytes summed, 0 to 1020), how surely (the
+// standard error of that mean), and at how many rows they were looked at.
+struct ColumnChange {
+  double mean = 0;
+  double error = 0;
+  std::uint64_t rows = 0;
+};
 
 struct WidthEvidence {
   std::uint64_t width = 0;
@@ -39,12 +49,23 @@ struct WidthEvidence {
   double copies = 0;
   double edgeCopies = 0;
   std::uint64_t runs = 0;  // runs that compared pixels at this width
+  // From the last pixel of a row to the first of the next, and in the middle
+  // of a row. At the true width a row's end lies beside the start of an
+  // unrelated one: in most pictures a jump that a row's middle has not.
+  ColumnChange rowEnd;
+  ColumnChange rowMiddle;
+  // The difference at the width itself, apart for the pixels in even and in
+  // odd rows (negative where none was measured). Alike in a picture of that
+  // width; far apart where every other row is nearly a copy of the next:
+  // frames side by side, every other one alike, read two to a row.
+  std::array<double, 2> differenceByRowParity{};
 };
 
 struct PictureEvidence {
   std::uint64_t pixelCount = 0;
   std::uint64_t pixelsLookedAt = 0;  // in the runs: every pixel of a small picture
   bool oneColour = true;             // every pixel read had the same four bytes
+  double meanChange = 0;             // from a pixel to the next, all four bytes summed
   std::vector<WidthEvidence> widths; // every width that divides it with 2 rows or more, at most 256
                                      // times as wide as tall or as tall as wide; ascending
 };

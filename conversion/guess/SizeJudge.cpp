@@ -1,30 +1,23 @@
 #include "guess/SizeJudge.h"
 
 #include <algorithm>
-#include <limits>
+
+#include "guess/IconSquare.h"
+#include "guess/JudgedWidths.h"
+#include "guess/Relatives.h"
 
 namespace tarvo {
 namespace {
 
-// The limits below were set on a corpus of real pictures (icons, document
-// pictures, screenshots, photos, drawn UI screens, game sprites), whole and
-// cut to firmware sizes: tests/fixtures/size-corpus. A wrong size costs the
-// user a sheared picture, an "unsure" only a typed size, so each limit errs
-// towards unsure.
+// The limits below, like those in JudgedWidths.h, were set on the corpus of
+// tests/fixtures/size-corpus, each erring towards unsure.
 
-// A width's dip counts where it stands this far out of the run-to-run noise
-// (a t statistic) ...
-constexpr double kDipScore = 3.0;
-// ... and the difference there is at most this share of its neighbours'.
-constexpr double kShallowest = 0.95;
-// Narrower widths have no neighbours 8 either side to be judged against
-// (and lags of a few pixels are horizontal neighbours, alike in any picture):
-// never the answer, they are judged against the neighbours they have only
-// to refuse a wider width that repeats them.
-constexpr std::uint64_t kNarrowest = 9;
-// Nor is a reading of fewer rows: its dip rests on a handful of row pairs,
-// and a strip's frames are no thinner.
-constexpr std::uint64_t kFewestRows = 8;
+// A picture of fewer than kFewestRows rows but at least this many (a bar, a
+// line of text) is read at a width that dips alone, with no relative alike,
+// where its dip stands this far out of the noise and no fraction of it dips
+// (rows of a narrower picture folded into few long ones, or frames).
+constexpr std::uint64_t kFewestThinRows = 4;
+constexpr double kThinDipScore = 6.0;
 // A related width (a multiple or a fraction) whose dip is at least this share
 // of the best one's makes the two alike: panels, frames, stripes.
 constexpr double kTie = 0.95;
@@ -39,171 +32,138 @@ constexpr double kFractionShare = 0.4;
 // as much as two halves side by side.
 constexpr double kHalfScore = 10;
 constexpr double kHalfDepth = 0.02;
-// Pixels copied exactly at the best width (edges and all), or a dip this
+// Pixels copied exactly at the best width (kExactCopies), or a dip this
 // deep, with a multiple that dips too: frames or tiles of that width side
 // by side, so the picture may be any multiple of it.
-constexpr double kExactCopies = 0.8;
 constexpr double kExactDepth = 0.9;
 // The multiples of the true width dip less and less deeply, and rows further
-// apart differ more. One of the first few that dips clearly deeper than a
-// smaller one, or differs clearly less (by these shares), is a second
-// structure: frames in a strip or a sheet, the multiple their strip's width.
-constexpr std::uint64_t kFewestMultiple = 16;
+// apart differ more. One of the first kFewestMultiple that dips clearly
+// deeper than a smaller one, or differs clearly less (by these shares), is a
+// second structure: frames in a strip or a sheet, the multiple their strip's
+// width.
 constexpr double kDeeperMultiple = 0.9;
 constexpr double kCloserMultiple = 0.9;
-// Sprites and button states are laid out as strips of frames side by side,
-// whose frames are about square and small: where the best width could be
-// such a frame, and a multiple of it that dips too the strip, either may be
-// meant.
-constexpr std::uint64_t kLargestFrame = 128;
-constexpr double kSquarest = 2.0 / 3.0;
-// An unrelated width that dips this nearly as deeply as the best is a rival.
-constexpr double kRival = 0.8;
 // Candidates named when unsure.
 constexpr std::size_t kCandidatesNamed = 4;
 
-bool Related(std::uint64_t a, std::uint64_t b) { return a % b == 0 || b % a == 0; }
-
-// One width's judged evidence.
-struct Width {
-  std::uint64_t width = 0;
-  double difference = 0;
-  double ratio = 1;    // its difference over its neighbours' (1: no dip)
-  double score = 0;    // how far the dip stands out of the noise
-  double edgeCopies = 0;
-  double depth() const { return 1 - ratio; }
-};
-
-// The width's difference over the mean of its neighbours either side, taken
-// in pairs (width - d, width + d), so that a smooth rise of the difference
-// with the lag makes no dip. A width without all four pairs is left out,
-// but for a narrow one, judged by the pairs it has.
-bool Judge(const WidthEvidence& evidence, Width& width) {
-  if (evidence.difference[0] < 0) return false;
-  const bool narrow = evidence.width < kNarrowest;
-  double around = 0;
-  int pairs = 0;
-  for (std::size_t k = 1; k + 1 < kLagCount; k += 2) {
-    if (evidence.difference[k] < 0 || evidence.difference[k + 1] < 0) {
-      if (narrow) continue;
-      return false;
-    }
-    around += (evidence.difference[k] + evidence.difference[k + 1]) / 2;
-    ++pairs;
-  }
-  if (pairs == 0) return false;
-  around /= pairs;
-  width.width = evidence.width;
-  width.difference = evidence.difference[0];
-  width.ratio = around > 0 ? evidence.difference[0] / around : 1;
-  width.score = evidence.dipScore;
-  width.edgeCopies = evidence.edgeCopies;
-  return true;
-}
+using Width = JudgedWidth;
 
 class Judgement {
  public:
-  Judgement(const PictureEvidence& evidence) : pixels_(evidence.pixelCount) {
-    for (const WidthEvidence& each : evidence.widths) {
-      Width width;
-      if (!Judge(each, width)) continue;
-      (width.width < kNarrowest ? narrow_ : widths_).push_back(width);
-    }
-  }
+  explicit Judgement(const PictureEvidence& evidence) : judged_(evidence) {}
 
-  // The multiple of `frame` whose reading makes it a strip of about square
-  // frames side by side (the squarest, if several dip): the size a strip of
-  // those frames has.
-  const Width* StripOf(const Width& frame) const {
-    if (frame.width > kLargestFrame) return nullptr;
-    const Width* strip = nullptr;
-    double squarest = 0;
-    for (const Width& width : widths_) {
-      if (&width == &frame || width.width % frame.width != 0 || !Dips(width)) continue;
-      if (width.width / frame.width > kFewestMultiple) break;
-      const double shape = static_cast<double>(frame.width) / static_cast<double>(pixels_ / width.width);
-      const double squareness = std::min(shape, 1 / shape);
-      if (squareness >= kSquarest && squareness > squarest) {
-        strip = &width;
-        squarest = squareness;
-      }
-    }
-    return strip;
-  }
-
-  // Repeating: `best` and the related widths that fit alike, with the strip
-  // its frames would make named second, so that both readings are offered.
-  SizeGuess Repeating(const Width* best, std::vector<const Width*> alike) const {
-    std::vector<const Width*> named = With(best, std::move(alike));
-    if (const Width* strip = StripOf(*best)) {
-      named.erase(std::remove(named.begin(), named.end(), strip), named.end());
-      named.insert(named.begin() + 1, strip);
-    }
-    return Unsure(SizeGuess::Doubt::kRepeatingPattern, named);
-  }
-
+  // From the dips; where they leave it unsure, a common icon's square.
   SizeGuess Decide() const {
+    const SizeGuess guess = FromDips();
+    if (guess.sure()) return guess;
+    if (const Width* square = IconSquare(judged_)) return Sure(*square);
+    return guess;
+  }
+
+ private:
+  SizeGuess FromDips() const {
     const Width* best = nullptr;
-    for (const Width& width : widths_) {
+    for (const Width& width : widths()) {
       if (Dips(width) && (!best || width.ratio < best->ratio)) best = &width;
     }
-    if (!best) return Unsure(SizeGuess::Doubt::kTooLittleEvidence, ShallowBest());
+    if (!best) {
+      if (const Width* width = EdgesAlone(judged_)) return Sure(*width);
+      return Unsure(SizeGuess::Doubt::kTooLittleEvidence, ShallowBest());
+    }
+    if (JudgedWidths::RowsInPairs(*best)) return Repeating(best, TwiceAsWide(*best));
 
     std::vector<const Width*> ties, fractions, multiples;
-    for (const Width& width : widths_) {
+    for (const Width& width : widths()) {
       if (&width == best || !Related(width.width, best->width)) continue;
       if (width.width % best->width == 0) multiples.push_back(&width);
       if (width.score < kFractionScore) continue;
       if (width.depth() >= kTie * best->depth()) ties.push_back(&width);
       if (IsFraction(width, *best) || AlternatesWithHalf(width, *best)) fractions.push_back(&width);
     }
-    for (const Width& width : narrow_) {
+    for (const Width& width : judged_.narrow()) {
       if (width.score >= kFractionScore && IsFraction(width, *best)) {
         fractions.push_back(&width);
       }
     }
-    if (!ties.empty()) return Repeating(best, ties);
-    if (!fractions.empty()) return Repeating(best, fractions);
+    if (!ties.empty()) return Settle(best, ties);
+    if (!fractions.empty()) return Settle(best, fractions);
 
     const Width* dippingMultiple = nullptr;
     for (const Width* multiple : multiples) {
       if (Dips(*multiple) && (!dippingMultiple || multiple->ratio < dippingMultiple->ratio)) dippingMultiple = multiple;
     }
     if (dippingMultiple && (best->edgeCopies >= kExactCopies || best->depth() >= kExactDepth)) {
-      return Repeating(best, {dippingMultiple});
+      return Settle(best, {dippingMultiple});
     }
     double shallowest = best->ratio, mostDifferent = best->difference;
     for (const Width* multiple : multiples) {
-      if (multiple->width / best->width > kFewestMultiple || RowsOf(*multiple) < kFewestRows) break;
+      if (multiple->width / best->width > kFewestMultiple || judged_.RowsOf(*multiple) < kFewestRows) break;
       // Rows further apart that differ less: frames, where they are small
       // enough to be a strip's; in a wide picture, lines of text or panels.
       const bool closer = best->width <= kLargestFrame && multiple->difference < mostDifferent * kCloserMultiple;
       if (Dips(*multiple) && (multiple->ratio < shallowest * kDeeperMultiple || closer)) {
-        return Repeating(best, {multiple});
+        return Settle(best, {multiple});
       }
       shallowest = std::max(shallowest, multiple->ratio);
       mostDifferent = std::max(mostDifferent, multiple->difference);
     }
 
-    if (StripOf(*best)) return Repeating(best, {});
+    // A narrow frame with a squarish strip of it that dips: either.
+    if (judged_.StripOf(*best)) return Repeating(best, {});
 
     std::vector<const Width*> rivals;
-    for (const Width& width : widths_) {
+    for (const Width& width : widths()) {
       if (Dips(width) && !Related(width.width, best->width) && width.depth() >= kRival * best->depth()) {
         rivals.push_back(&width);
       }
     }
     if (!rivals.empty()) return Unsure(SizeGuess::Doubt::kRivalWidth, With(best, rivals));
-    if (RowsOf(*best) < kFewestRows) return Unsure(SizeGuess::Doubt::kTooLittleEvidence, {best});
-
-    SizeGuess guess;
-    guess.doubt = SizeGuess::Doubt::kNone;
-    guess.size = SizeOf(*best);
-    return guess;
+    if (judged_.RowsOf(*best) < kFewestRows && !ThinPicture(*best)) {
+      return Unsure(SizeGuess::Doubt::kTooLittleEvidence, {best});
+    }
+    return Sure(*best);
   }
 
- private:
-  static bool Dips(const Width& width) { return width.score >= kDipScore && width.ratio <= kShallowest; }
+  // `best` and the related widths that fit alike: the relative the edges
+  // or the row ends show to be the width, else a repeating picture.
+  SizeGuess Settle(const Width* best, const std::vector<const Width*>& alike) const {
+    std::vector<const Width*> family = alike;
+    for (const Width& width : widths()) {
+      const bool alsoAlike = &width == best || (Related(width.width, best->width) && Dips(width));
+      if (alsoAlike && std::find(alike.begin(), alike.end(), &width) == alike.end()) family.push_back(&width);
+    }
+    if (const Width* width = SettleRelatives(judged_, *best, family)) return Sure(*width);
+    return Repeating(best, alike);
+  }
+
+  // Repeating: `best` and the related widths that fit alike, with the strip
+  // its frames would make named second, so that both readings are offered.
+  SizeGuess Repeating(const Width* best, std::vector<const Width*> alike) const {
+    std::vector<const Width*> named = With(best, std::move(alike));
+    if (const Width* strip = judged_.StripOf(*best)) {
+      named.erase(std::remove(named.begin(), named.end(), strip), named.end());
+      named.insert(named.begin() + 1, strip);
+    }
+    return Unsure(SizeGuess::Doubt::kRepeatingPattern, named);
+  }
+
+  // The width twice as wide as `width`, where there is one.
+  std::vector<const Width*> TwiceAsWide(const Width& width) const {
+    std::vector<const Width*> twice;
+    for (const Width& other : widths()) {
+      if (other.width == 2 * width.width) twice.push_back(&other);
+    }
+    return twice;
+  }
+
+  bool ThinPicture(const Width& best) const {
+    if (judged_.RowsOf(best) < kFewestThinRows || best.score < kThinDipScore) return false;
+    return std::none_of(widths().begin(), widths().end(), [&](const Width& frame) {
+      return frame.width < best.width && best.width % frame.width == 0 && Dips(frame);
+    });
+  }
+
+  static bool Dips(const Width& width) { return JudgedWidths::Dips(width); }
 
   // A fraction of `best` that dips deeply enough, for its own depth and
   // against the best's, for its panels to explain the best's dip.
@@ -217,10 +177,6 @@ class Judgement {
     return 2 * half.width == best.width && half.score >= kHalfScore && half.depth() >= kHalfDepth;
   }
 
-  std::uint64_t RowsOf(const Width& width) const { return pixels_ / width.width; }
-
-  SizeGuess::Size SizeOf(const Width& width) const { return {width.width, pixels_ / width.width}; }
-
   // `first`, then the others from the deepest dip on.
   static std::vector<const Width*> With(const Width* first, std::vector<const Width*> others) {
     std::stable_sort(others.begin(), others.end(), [](const Width* a, const Width* b) { return a->ratio < b->ratio; });
@@ -231,11 +187,18 @@ class Judgement {
   // Where nothing dips clearly: the widths that dip at all, deepest first.
   std::vector<const Width*> ShallowBest() const {
     std::vector<const Width*> dipping;
-    for (const Width& width : widths_) {
+    for (const Width& width : widths()) {
       if (width.ratio < 1 && width.score > 0) dipping.push_back(&width);
     }
     std::stable_sort(dipping.begin(), dipping.end(), [](const Width* a, const Width* b) { return a->ratio < b->ratio; });
     return dipping;
+  }
+
+  SizeGuess Sure(const Width& width) const {
+    SizeGuess guess;
+    guess.doubt = SizeGuess::Doubt::kNone;
+    guess.size = judged_.SizeOf(width);
+    return guess;
   }
 
   SizeGuess Unsure(SizeGuess::Doubt doubt, const std::vector<const Width*>& candidates) const {
@@ -243,7 +206,7 @@ class Judgement {
     guess.doubt = doubt;
     for (const Width* width : candidates) {
       if (guess.candidates.size() == kCandidatesNamed) break;
-      const SizeGuess::Size size = SizeOf(*width);
+      const SizeGuess::Size size = judged_.SizeOf(*width);
       if (std::find(guess.candidates.begin(), guess.candidates.end(), size) == guess.candidates.end()) {
         guess.candidates.push_back(size);
       }
@@ -251,9 +214,10 @@ class Judgement {
     return guess;
   }
 
-  std::uint64_t pixels_;
-  std::vector<Width> widths_;  // kNarrowest and wider: the possible answers
-  std::vector<Width> narrow_;  // narrower: only ever a reason to refuse
+  // kNarrowest and wider: the possible answers
+  const std::vector<Width>& widths() const { return judged_.widths(); }
+
+  JudgedWidths judged_;
 };
 
 }  // namespace

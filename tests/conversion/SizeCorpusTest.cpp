@@ -48,21 +48,24 @@ std::vector<Item> ReadManifest(const std::string& path) {
   return items;
 }
 
-// Right, wrong and unsure answers of one part of the corpus.
+// Right, wrong and unsure answers of one part of the corpus, and how many
+// of its pictures are of one colour.
 struct Tally {
-  int right = 0, wrong = 0, unsure = 0;
+  int right = 0, wrong = 0, unsure = 0, oneColour = 0;
   int count() const { return right + wrong + unsure; }
   double Percent(int part) const { return count() ? 100.0 * part / count() : 0; }
   void Add(const SizeGuess& guess, SizeGuess::Size truth) {
     if (!guess.sure()) ++unsure;
     else if (guess.size == truth) ++right;
     else ++wrong;
+    if (guess.doubt == SizeGuess::Doubt::kOneColour) ++oneColour;
   }
 };
 
 void Print(const std::string& name, const Tally& tally) {
-  std::printf("%-40s %5d  right %5.1f %%  wrong %4.1f %%  unsure %5.1f %%\n", name.c_str(), tally.count(),
-              tally.Percent(tally.right), tally.Percent(tally.wrong), tally.Percent(tally.unsure));
+  std::printf("%-44s %5d  right %5.1f %%  wrong %4.1f %%  unsure %5.1f %%  one colour %4.1f %%\n", name.c_str(),
+              tally.count(), tally.Percent(tally.right), tally.Percent(tally.wrong), tally.Percent(tally.unsure),
+              tally.Percent(tally.oneColour));
 }
 
 bool Names(const SizeGuess& guess, const SizeGuess::Size& size) {
@@ -99,7 +102,7 @@ TEST(SizeCorpusTest, TheGuessOverRealPictures) {
     GTEST_SKIP() << "no size corpus at " << corpus << ": " << reason;
   }
   std::map<std::string, Tally> slices;
-  Parts every, notOneColour, interface;
+  Parts every, notOneColour, interface, interfaceNotOneColour;
   for (const Item& item : ReadManifest(corpus + "/manifest.tsv")) {
     const SizeGuess guess = GuessSize(corpus + "/" + item.file);
     slices[item.slice + (item.heldOut ? " (held out)" : "")].Add(guess, item.size);
@@ -108,7 +111,10 @@ TEST(SizeCorpusTest, TheGuessOverRealPictures) {
     // Interface pictures: all but the games' graphics, as firmware
     // pictures are made of (icons, screens, documents, photos, one colour,
     // patterns, strips).
-    if (item.slice != "games") interface.Add(item, guess);
+    if (item.slice != "games") {
+      interface.Add(item, guess);
+      if (guess.doubt != SizeGuess::Doubt::kOneColour) interfaceNotOneColour.Add(item, guess);
+    }
     if (item.slice == "strips" && item.file.find("/equal-") != std::string::npos) {
       // A strip of equal frames: unsure, naming both readings.
       EXPECT_FALSE(guess.sure()) << item.file;
@@ -125,19 +131,40 @@ TEST(SizeCorpusTest, TheGuessOverRealPictures) {
   every.Print("every picture");
   notOneColour.Print("not one colour");
   interface.Print("interface pictures (no games)");
+  interfaceNotOneColour.Print("interface pictures, not one colour");
 
   // The figures: at most 0.5 % wrong, at least 85 % right overall
-  // and 95 % right on pictures that are not one colour. Held here where the
-  // guess meets them, on the held-out part as on the rest: the wrong answers
-  // everywhere, and the right ones on interface pictures. Not met, and so
-  // not held (tests/fixtures/size-corpus/README.md says why): 85 % right
-  // with the games' graphics in, whose sprite sheets and strips are unsure
-  // by design, and 95 % right on pictures not one colour.
+  // and 95 % right on pictures that are not one colour. Each part is held
+  // to them where the guess meets them, and where it does not, to the level
+  // it reaches, so that a step back shows (tests/fixtures/size-corpus/
+  // README.md says why each falls short):
+  // - 85 % right with the games' graphics in is met on the tuned part only:
+  //   the held-out games are mostly strips and sheets of frames, unsure by
+  //   design (74 % held out, 83 % all);
+  // - 95 % right on pictures not one colour is met on no part: 91.5 % tuned,
+  //   75 % held out, 84.5 % all with the games in; on interface pictures
+  //   93.5 % tuned, 94 % held out and all, the rest being mostly the made
+  //   strips and patterns, which must be unsure, and flat crops.
   for (const Tally* part : {&every.tuned, &every.heldOut, &every.all}) {
     EXPECT_LE(part->Percent(part->wrong), 0.5);
   }
-  for (const Tally* part : {&interface.tuned, &interface.heldOut, &interface.all}) {
-    EXPECT_GE(part->Percent(part->right), 85.0);
+  // Per cent right at least, tuned on, held out and all.
+  struct Floors {
+    const char* name;
+    const Parts& parts;
+    double tuned, heldOut, all;
+  };
+  const Floors floors[] = {
+      {"every picture", every, 85.0, 74.0, 83.0},
+      {"not one colour", notOneColour, 91.5, 75.0, 84.5},
+      {"interface pictures", interface, 85.0, 85.0, 85.0},
+      {"interface pictures not one colour", interfaceNotOneColour, 93.5, 94.0, 94.0},
+  };
+  for (const Floors& floor : floors) {
+    const Parts& parts = floor.parts;
+    EXPECT_GE(parts.tuned.Percent(parts.tuned.right), floor.tuned) << floor.name << ", tuned on";
+    EXPECT_GE(parts.heldOut.Percent(parts.heldOut.right), floor.heldOut) << floor.name << ", held out";
+    EXPECT_GE(parts.all.Percent(parts.all.right), floor.all) << floor.name << ", all";
   }
 }
 

@@ -81,22 +81,97 @@ TEST(SizeGuessTest, RowsThatAlternateAreUnsureOfTheWidthAndItsDouble) {
   // Scanlines: every other row of a screen darkened, so that rows two apart
   // are more alike than neighbours, as in a picture twice as wide of two
   // halves side by side.
-  RawPicture picture = ScreenPicture(240, 272, 7);
-  for (std::size_t row = 1; row < 272; row += 2) {
-    for (std::size_t byte = row * 240 * 4; byte < (row + 1) * 240 * 4; ++byte) {
-      if (byte % 4 != 3) picture.bytes[byte] = static_cast<char>(static_cast<unsigned char>(picture.bytes[byte]) / 2);
-    }
-  }
-  const SizeGuess guess = GuessOf(picture);
+  const SizeGuess guess = GuessOf(ShadeOddRows(ScreenPicture(240, 272, 7), 50, 0));
   EXPECT_EQ(guess.doubt, Doubt::kRepeatingPattern) << guess.size.width << " x " << guess.size.height;
   EXPECT_TRUE(Names(guess, {240, 272})) << guess.candidates.size();
   EXPECT_TRUE(Names(guess, {480, 136})) << guess.candidates.size();
 }
 
 TEST(SizeGuessTest, AFewRowsAreTooLittleEvidence) {
-  // 4 rows: a dip that rests on 3 pairs of rows is no proof.
+  // 4 rows of boxes cut short: a dip that rests on 3 pairs of rows, not far
+  // enough out of the noise, is no proof.
   const SizeGuess guess = GuessOf(ScreenPicture(600, 4, 2));
   EXPECT_FALSE(guess.sure());
+}
+
+TEST(SizeGuessTest, ABandOfAFewRowsIsReadAtTheWidthThatDipsAlone) {
+  struct Row {
+    std::uint32_t width, height, top, rows;
+    bool sure;
+  };
+  const Row rows[] = {
+      // 4 to 7 rows of a screen, where the dip stands far out of the noise
+      {480, 272, 20, 4, true}, {480, 272, 20, 7, true}, {600, 80, 40, 5, true}, {1009, 100, 5, 6, true},
+      // 3 rows: 2 pairs of rows are no proof however alike
+      {480, 272, 20, 3, false}, {1009, 100, 5, 3, false},
+  };
+  for (const Row& row : rows) {
+    const SizeGuess guess = GuessOf(Band(ScreenPicture(row.width, row.height, 4), row.top, row.rows));
+    EXPECT_EQ(guess.sure(), row.sure) << row.width << " x " << row.rows << ": doubt " << static_cast<int>(guess.doubt);
+    if (row.sure) {
+      EXPECT_EQ(guess.size, (SizeGuess::Size{row.width, row.rows})) << row.width << " x " << row.rows;
+    }
+  }
+}
+
+// Where a width and its relatives fit alike, what the pixels still tell.
+TEST(SizeGuessTest, RelativesThatFitAlikeAreSettledByTheEdgesOrTheRowEnds) {
+  struct Row {
+    const char* what;
+    RawPicture picture;
+  };
+  const Row rows[] = {
+      // every other row a shade lighter: rows two apart are the more alike,
+      // but the edges continue best from row to row
+      {"faint scanlines", ShadeOddRows(ScreenPicture(240, 136, 3), 100, 6)},
+      {"faint scanlines", ShadeOddRows(ScreenPicture(293, 60, 3), 100, 10)},
+      {"faint scanlines", ShadeOddRows(ScreenPicture(120, 40, 3), 100, 16)},
+      {"faint scanlines", ShadeOddRows(ScreenPicture(64, 24, 3), 100, 24)},
+      // rows that copy the next one wherever nothing changes down the
+      // picture, so that every multiple fits as exactly
+      {"flat drawing", WithoutGrain(ScreenPicture(480, 272, 5))},
+      {"flat drawing", WithoutGrain(ScreenPicture(800, 480, 5))},
+      {"flat drawing", WithoutGrain(ScreenPicture(800, 480, 9))},
+      // no width dips at all: the picture changes only where its rows end
+      {"rows of one colour", RowGradient(100, 100)},
+      {"rows of one colour", RowGradient(293, 60)},
+      {"rows of one colour", RowGradient(37, 41)},
+  };
+  for (const Row& row : rows) {
+    const SizeGuess guess = GuessOf(row.picture);
+    EXPECT_TRUE(guess.sure()) << row.what << ", " << row.picture.width << " x " << row.picture.height << ": doubt "
+                              << static_cast<int>(guess.doubt);
+    EXPECT_EQ(guess.size, (SizeGuess::Size{row.picture.width, row.picture.height}))
+        << row.what << ", " << row.picture.width << " x " << row.picture.height;
+  }
+}
+
+TEST(SizeGuessTest, ACommonIconWhoseRowsRippleIsItsSquare) {
+  // Rows of text every other row: the double width dips more deeply, and
+  // only the common icon side tells.
+  for (const std::uint32_t seed : {1u, 2u, 3u}) {
+    const SizeGuess guess = GuessOf(DocumentIcon(16, seed));
+    EXPECT_TRUE(guess.sure()) << "seed " << seed << ": doubt " << static_cast<int>(guess.doubt);
+    EXPECT_EQ(guess.size, (SizeGuess::Size{16, 16})) << "seed " << seed;
+  }
+  // 20 is no common icon side: nothing tells
+  EXPECT_EQ(GuessOf(DocumentIcon(20, 1)).doubt, Doubt::kRepeatingPattern);
+}
+
+TEST(SizeGuessTest, FramesSideBySideAreNotTakenForACommonIconsSquare) {
+  // 4 frames side by side make the square of a common icon side, read two
+  // frames a row; where every other frame is alike, unsure of both sizes.
+  for (const std::uint32_t side : {16u, 32u, 48u, 64u}) {
+    const RawPicture page = DocumentIcon(side, 1), screen = ScreenPicture(side, side, 2);
+    const SizeGuess guess = GuessOf(SideBySide({page, screen, DocumentIcon(side, 3), ScreenPicture(side, side, 4)}));
+    EXPECT_FALSE(guess.sure()) << side << ": guessed " << guess.size.width << " x " << guess.size.height;
+    EXPECT_TRUE(Names(guess, {4 * side, side})) << side;
+    const SizeGuess alike = GuessOf(SideBySide({page, screen, page, screen}));
+    EXPECT_EQ(alike.doubt, Doubt::kRepeatingPattern) << side;
+    EXPECT_TRUE(Names(alike, {4 * side, side})) << side << ": " << alike.candidates.size() << " named, first "
+                                                 << alike.candidates[0].width << " x " << alike.candidates[0].height;
+    EXPECT_TRUE(Names(alike, {2 * side, 2 * side})) << side;
+  }
 }
 
 TEST(SizeGuessTest, NoiseHasTooLittleEvidence) {

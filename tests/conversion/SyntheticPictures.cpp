@@ -87,6 +87,65 @@ RawPicture FrameStrip(const RawPicture& frame, std::uint32_t count, bool across)
   return TiledPicture(frame, across ? frame.width * count : frame.width, across ? frame.height : frame.height * count);
 }
 
+RawPicture SideBySide(const std::vector<RawPicture>& frames) {
+  const std::uint32_t width = frames.front().width, height = frames.front().height;
+  const auto count = static_cast<std::uint32_t>(frames.size());
+  RawPicture picture = Blank(width * count, height);
+  const std::size_t rowBytes = std::size_t{width} * 4;
+  for (std::uint32_t y = 0; y < height; ++y) {
+    for (std::uint32_t k = 0; k < count; ++k) {
+      picture.bytes.replace((std::size_t{y} * count + k) * rowBytes, rowBytes, frames[k].bytes, y * rowBytes, rowBytes);
+    }
+  }
+  return picture;
+}
+
+RawPicture Band(const RawPicture& picture, std::uint32_t top, std::uint32_t rows) {
+  const std::size_t rowBytes = std::size_t{picture.width} * 4;
+  return {picture.width, rows, picture.bytes.substr(top * rowBytes, rows * rowBytes)};
+}
+
+RawPicture ShadeOddRows(RawPicture picture, std::uint32_t percent, std::uint32_t add) {
+  const std::size_t rowBytes = std::size_t{picture.width} * 4;
+  for (std::size_t row = 1; row < picture.height; row += 2) {
+    for (std::size_t byte = row * rowBytes; byte < (row + 1) * rowBytes; ++byte) {
+      if (byte % 4 == 3) continue;
+      const std::uint32_t value = static_cast<unsigned char>(picture.bytes[byte]) * percent / 100 + add;
+      picture.bytes[byte] = static_cast<char>(std::min(value, 255u));
+    }
+  }
+  return picture;
+}
+
+RawPicture WithoutGrain(RawPicture picture) {
+  for (std::size_t i = 0; i < picture.bytes.size(); ++i) {
+    if (i % 4 != 3) picture.bytes[i] = static_cast<char>(picture.bytes[i] & ~3);
+  }
+  return picture;
+}
+
+RawPicture RowGradient(std::uint32_t width, std::uint32_t height) {
+  RawPicture picture = Blank(width, height);
+  for (std::uint32_t y = 0; y < height; ++y) {
+    const std::uint32_t shade = 2 * y % 250;
+    Box(picture, 0, y, width, y + 1, 0xFF000000u | shade << 16 | (250 - shade));
+  }
+  return picture;
+}
+
+RawPicture DocumentIcon(std::uint32_t side, std::uint32_t seed) {
+  Random random(seed);
+  RawPicture picture = Blank(side, side);
+  Box(picture, 2, 1, side - 2, side - 1, 0xFF555753u);
+  Box(picture, 3, 2, side - 3, side - 2, 0xFFEEEEECu);
+  for (std::uint32_t y = 4; y + 3 < side; y += 2) {
+    for (std::uint32_t x = 4; x + 4 < side; ++x) {
+      if (random.Below(5) != 0) Put(picture, x, y, 0xFF888A85u);
+    }
+  }
+  return picture;
+}
+
 RawPicture NoisePicture(std::uint32_t width, std::uint32_t height) {
   Random random(7);
   RawPicture picture = Blank(width, height);

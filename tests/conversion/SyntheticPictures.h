@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace tarvo::testing {
 
@@ -26,5 +27,21 @@ RawPicture TiledPicture(const RawPicture& tile, std::uint32_t width, std::uint32
 RawPicture FrameStrip(const RawPicture& frame, std::uint32_t count, bool across);
 // Independent random pixels: no width fits better than another.
 RawPicture NoisePicture(std::uint32_t width, std::uint32_t height);
+// Frames of one size side by side, in order.
+RawPicture SideBySide(const std::vector<RawPicture>& frames);
+// Rows [top, top + rows) of `picture`.
+RawPicture Band(const RawPicture& picture, std::uint32_t top, std::uint32_t rows);
+// `picture` with each colour byte of its odd rows scaled by `percent` and
+// then raised by `add` (within 0 to 255): scanlines, interlacing.
+RawPicture ShadeOddRows(RawPicture picture, std::uint32_t percent, std::uint32_t add);
+// `picture` without the grain in the lowest two bits of each colour byte: a
+// flat drawing, whose rows repeat wherever nothing changes down the picture.
+RawPicture WithoutGrain(RawPicture picture);
+// Every row one colour, a step further each row: a gradient whose only
+// changes along the rows are where they end.
+RawPicture RowGradient(std::uint32_t width, std::uint32_t height);
+// A document icon `side` pixels square: a framed page with lines of text on
+// every other row, so that rows two apart are more alike than neighbours.
+RawPicture DocumentIcon(std::uint32_t side, std::uint32_t seed);
 
 }  // namespace tarvo::testing
