@@ -45,19 +45,24 @@ void Inflater::Read(unsigned char* into, std::size_t count) {
     z.next_out = into;
     z.avail_out = static_cast<uInt>(part);
     while (z.avail_out > 0) {
-      if (ended_ || (z.avail_in == 0 && !NextInput())) chunks_.Refuse(Refusal::kPngZlib, kData);
+      if (ended_ || (z.avail_in == 0 && !NextInput())) RefuseData(Refusal::kPngZlib);
       const int result = inflate(&z, Z_NO_FLUSH);
       if (result == Z_STREAM_END) {
         ended_ = true;
       } else if (result == Z_MEM_ERROR) {
         throw std::bad_alloc();
       } else if (result != Z_OK && result != Z_BUF_ERROR) {
-        chunks_.Refuse(Refusal::kPngZlib, kData);
+        RefuseData(Refusal::kPngZlib);
       }
     }
     into += part;
     count -= part;
   }
+}
+
+void Inflater::RefuseData(Refusal refusal) {
+  if (inData_) chunks_.FinishChunk();
+  chunks_.Refuse(refusal, kData);
 }
 
 // What is left of the stream once the rows are whole (its checksum, or

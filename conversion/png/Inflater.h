@@ -21,6 +21,10 @@ class Inflater {
   // Fills `into` with the next `count` inflated bytes; a stream that is
   // damaged, or ends first, is refused (kPngZlib).
   void Read(unsigned char* into, std::size_t count);
+  // Refuses the pixels the stream gave: as a bad CRC when the IDAT they
+  // came from does not match its CRC (a damaged byte shows first where it
+  // is inflated), else for `refusal`.
+  [[noreturn]] void RefuseData(Refusal refusal);
   // Once every row has been read: reads the rest of the IDATs and the
   // chunks after them up to IEND, judging each.
   void Finish();

@@ -11,7 +11,7 @@
 namespace tarvo::png {
 
 PngPixelReader::PngPixelReader(ChunkReader& chunks, PngFormat& format)
-    : chunks_(chunks), format_(format), inflater_(chunks, format), decoder_(format),
+    : format_(format), inflater_(chunks, format), decoder_(format),
       unit_(std::max(1u, format.BitsPerPixel() / 8)) {
   const std::size_t rowBytes = format.RowBytes(format.width);
   scanline_.resize(rowBytes + 1);
@@ -28,7 +28,7 @@ void PngPixelReader::ReadScanline(std::uint64_t pixels) {
   const std::size_t bytes = format_.RowBytes(pixels);
   inflater_.Read(scanline_.data(), bytes + 1);
   if (!Unfilter(scanline_[0], scanline_.data() + 1, prior_.data() + 1, bytes, unit_)) {
-    chunks_.Refuse(Refusal::kPngZlib, kData);  // the pixels inflate to something no writer makes
+    inflater_.RefuseData(Refusal::kPngZlib);  // the pixels inflate to something no writer makes
   }
   scanline_.swap(prior_);  // the row just read is the next one's prior
 }
@@ -36,7 +36,7 @@ void PngPixelReader::ReadScanline(std::uint64_t pixels) {
 void PngPixelReader::Decode(std::uint64_t pixels, unsigned char* raw) {
   if (const std::optional<std::uint32_t> index = decoder_.Decode(prior_.data() + 1, pixels, raw)) {
     format_.paletteIndex = *index;
-    chunks_.Refuse(Refusal::kPngPaletteIndex, kData);
+    inflater_.RefuseData(Refusal::kPngPaletteIndex);
   }
 }
 

@@ -32,7 +32,6 @@ class PngPixelReader {
   void Decode(std::uint64_t pixels, unsigned char* raw);
   void DecodeInterlaced();
 
-  ChunkReader& chunks_;
   PngFormat& format_;
   Inflater inflater_;
   SampleDecoder decoder_;
