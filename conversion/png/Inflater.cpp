@@ -45,7 +45,14 @@ void Inflater::Read(unsigned char* into, std::size_t count) {
     z.next_out = into;
     z.avail_out = static_cast<uInt>(part);
     while (z.avail_out > 0) {
-      if (ended_ || (z.avail_in == 0 && !NextInput())) RefuseData(Refusal::kPngZlib);
+      if (ended_) RefuseData(Refusal::kPngZlib);
+      if (z.avail_in == 0 && !NextInput()) {
+        // The IDATs end before the rows do. The chunks after them may say
+        // why: an IDAT further on, or a file cut short, as a file's lengths
+        // would have shown.
+        Finish();
+        RefuseData(Refusal::kPngZlib);
+      }
       const int result = inflate(&z, Z_NO_FLUSH);
       if (result == Z_STREAM_END) {
         ended_ = true;
