@@ -375,6 +375,50 @@ TEST_F(CommandLineTest, InfoMeasuresRunLengthPixelsByTheirCommands) {
   }
 }
 
+// A PNG file: its picture, alpha, the colour chunks that change nothing,
+// an animation's default image, and the plan.
+TEST_F(CommandLineTest, InfoDescribesAPngFile) {
+  const auto copy = [this](const std::string& fixture, const std::string& name) {
+    WriteFile(dir / name, ReadFile(std::string(TARVO_PNG_FIXTURES) + "/" + fixture));
+  };
+  copy("png/imagemagick-interlaced.png", "interlaced.png");
+  copy("png/pillow-rgb.png", "rgb.png");
+  copy("png/pillow-p-trns.png", "palette.png");
+  copy("png/pillow-rgba-colour-chunks.png", "chunks.png");
+  copy("png/pillow-apng.png", "animated.png");
+  struct Row {
+    std::string file;
+    std::vector<std::string> lines;
+  };
+  const Row rows[] = {
+      {"interlaced.png", {"  kind: PNG file\n",
+                          "  picture: 13 x 7 pixels, RGB with alpha, 8 bits a sample, interlaced (Adam7): held whole "
+                          "in memory while it converts\n",
+                          "  alpha: an alpha channel\n", "  colour chunks: gAMA, cHRM, ignored: the samples are taken as stored\n",
+                          "  fourth byte: the picture's alpha\n", "  output: interlaced.bin, a new file\n",
+                          "  remove header: converts (PNG decoded): 364 bytes of pixels\n"}},
+      {"rgb.png", {"  picture: 13 x 7 pixels, RGB, 8 bits a sample, not interlaced\n", "  alpha: none\n",
+                   "  fourth byte: none (nothing at rgb.bin to take it from)\n",
+                   "  remove header: cannot convert: A PNG file without alpha (RGB, 8 bits a sample) has no fourth "
+                   "byte for the raw pixels: keep the exported BIN file of this picture at rgb.bin (exactly 364 "
+                   "bytes), save the picture as a PNG with alpha, or give every pixel one with --fourth-byte (such "
+                   "as --fourth-byte FF)\n"}},
+      {"palette.png", {"  picture: 13 x 7 pixels, palette, 4 bits a sample, not interlaced\n",
+                       "  palette: 16 colours\n", "  alpha: the palette's, from tRNS\n",
+                       "  fourth byte: the picture's transparency (tRNS)\n"}},
+      {"chunks.png", {"  colour chunks: gAMA, cHRM, iCCP, ignored: the samples are taken as stored\n"}},
+      {"animated.png", {"  animation: acTL: more pictures than one; converts its default image\n"}},
+  };
+  for (const Row& row : rows) {
+    const CliResult result = Run({"info", row.file});
+    EXPECT_EQ(result.exitCode, 0) << row.file;
+    EXPECT_EQ(result.err, "") << row.file;
+    for (const std::string& line : row.lines) {
+      EXPECT_NE(result.out.find(line), std::string::npos) << row.file << " lacks: " << line << "in:\n" << result.out;
+    }
+  }
+}
+
 // A raw file's likely size comes first, above the list of every size it fits.
 TEST_F(CommandLineTest, InfoNamesTheSizeThePixelsShowAboveEverySizeThatFits) {
   WriteFile(dir / "screen.bin", ScreenPicture(120, 90).bytes);
