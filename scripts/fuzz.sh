@@ -19,7 +19,7 @@ seconds=${FUZZ_SECONDS:-60}
 targets=(${FUZZ_TARGETS:-integer_parser hex_to_bytes output_name bmp_format remove_header round_trip palette_pixels})
 
 # libclang-rt-14-dev holds the fuzzer and sanitizer runtimes the linker needs.
-packages=(clang-14 libfuzzer-14-dev libclang-rt-14-dev cmake make)
+packages=(clang-14 libfuzzer-14-dev libclang-rt-14-dev cmake make zlib1g-dev)
 bash scripts/install-deps.sh "${packages[@]}"
 
 cmake -S tests/fuzz -B build-fuzz -DCMAKE_CXX_COMPILER=clang++-14 >/dev/null
