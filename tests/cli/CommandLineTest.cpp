@@ -20,6 +20,23 @@ using namespace tarvo::testing;
 class CommandLineTest : public ::testing::Test {
  protected:
   CliResult Run(const std::vector<std::string>& args) { return RunCli(dir.path(), args); }
+
+  // A file and lines that must each appear in what `info` says of it.
+  struct InfoRow {
+    std::string file;
+    std::vector<std::string> lines;
+  };
+  void ExpectInfoLines(const std::vector<InfoRow>& rows) {
+    for (const InfoRow& row : rows) {
+      const CliResult result = Run({"info", row.file});
+      EXPECT_EQ(result.exitCode, 0) << row.file;
+      EXPECT_EQ(result.err, "") << row.file;
+      for (const std::string& line : row.lines) {
+        EXPECT_NE(result.out.find(line), std::string::npos) << row.file << " lacks: " << line << "in:\n" << result.out;
+      }
+    }
+  }
+
   TempDir dir;
 };
 
@@ -305,11 +322,7 @@ TEST_F(CommandLineTest, InfoSaysWhatEachFileIsAndWhatTheConversionsWouldDo) {
   // GIMP's X8R8G8B8: 32 bits whose masks leave the fourth byte out.
   std::filesystem::copy_file(std::filesystem::u8path(TARVO_EDITOR_FIXTURES "/bmp/gimp-x8r8g8b8.bmp"),
                              std::filesystem::u8path(dir / "gimp.bmp"));
-  struct Row {
-    std::string file;
-    std::vector<std::string> lines;  // each must appear in the FILE's description
-  };
-  const Row rows[] = {
+  const std::vector<InfoRow> rows = {
       {"logo.bin", {"logo.bin:\n", "  kind: not a BMP file, 70320 bytes\n", "  raw pixels: 17580 of 4 bytes\n",
                     "  fits: 293 x 60, 60 x 293, "}},
       {"opaque.bin", {"  fourth bytes: FF in every pixel\n"}},
@@ -344,14 +357,7 @@ TEST_F(CommandLineTest, InfoSaysWhatEachFileIsAndWhatTheConversionsWouldDo) {
                         "the pixels ignored): 70320 "
                         "bytes of pixels\n"}},
   };
-  for (const Row& row : rows) {
-    const CliResult result = Run({"info", row.file});
-    EXPECT_EQ(result.exitCode, 0) << row.file;
-    EXPECT_EQ(result.err, "") << row.file;
-    for (const std::string& line : row.lines) {
-      EXPECT_NE(result.out.find(line), std::string::npos) << row.file << " lacks: " << line << "in:\n" << result.out;
-    }
-  }
+  ExpectInfoLines(rows);
   // Files that cannot be read get their error line, and the exit code says so.
   const CliResult some = Run({"info", "logo.bin", "missing.bin", "paint.bmp"});
   EXPECT_EQ(some.exitCode, 1);
@@ -386,11 +392,7 @@ TEST_F(CommandLineTest, InfoDescribesAPngFile) {
   copy("png/pillow-p-trns.png", "palette.png");
   copy("png/pillow-rgba-colour-chunks.png", "chunks.png");
   copy("png/pillow-apng.png", "animated.png");
-  struct Row {
-    std::string file;
-    std::vector<std::string> lines;
-  };
-  const Row rows[] = {
+  const std::vector<InfoRow> rows = {
       {"interlaced.png", {"  kind: PNG file\n",
                           "  picture: 13 x 7 pixels, RGB with alpha, 8 bits a sample, interlaced (Adam7): held whole "
                           "in memory while it converts\n",
@@ -409,14 +411,7 @@ TEST_F(CommandLineTest, InfoDescribesAPngFile) {
       {"chunks.png", {"  colour chunks: gAMA, cHRM, iCCP, ignored: the samples are taken as stored\n"}},
       {"animated.png", {"  animation: acTL: more pictures than one; converts its default image\n"}},
   };
-  for (const Row& row : rows) {
-    const CliResult result = Run({"info", row.file});
-    EXPECT_EQ(result.exitCode, 0) << row.file;
-    EXPECT_EQ(result.err, "") << row.file;
-    for (const std::string& line : row.lines) {
-      EXPECT_NE(result.out.find(line), std::string::npos) << row.file << " lacks: " << line << "in:\n" << result.out;
-    }
-  }
+  ExpectInfoLines(rows);
 }
 
 // A raw file's likely size comes first, above the list of every size it fits.
