@@ -2,11 +2,16 @@
 
 #include <algorithm>
 
+#include "png/Adam7.h"
 #include "png/PngLayout.h"
 #include "tarvo/Layouts.h"
 
 namespace tarvo::png {
 namespace {
+
+// Deflate makes at most 258 bytes of one match of 2 bits or more: no zlib
+// stream inflates to more than about 1032 times its size.
+constexpr std::uint64_t kMostInflatedPerByte = 1032;
 
 // The bit depths each colour type takes.
 bool AllowsBitDepth(std::uint8_t colourType, std::uint8_t depth) {
@@ -100,6 +105,16 @@ unsigned PngFormat::Channels() const {
   }
 }
 
+std::uint64_t PngFormat::InflatedBytes() const {
+  if (!Interlaced()) return (RowBytes(width) + 1) * height;
+  std::uint64_t bytes = 0;
+  for (const Adam7Pass& pass : kAdam7) {
+    const std::uint32_t passWidth = pass.Width(width);
+    if (passWidth > 0) bytes += (RowBytes(passWidth) + 1) * pass.Height(height);
+  }
+  return bytes;
+}
+
 bool StartsAsPng(std::string_view prefix) { return prefix.starts_with(kSignature.substr(0, kRecognisedBytes)); }
 
 void ReadPngHeader(ChunkReader& chunks, PngFormat& format) {
@@ -146,6 +161,7 @@ bool JudgeLaterChunk(std::string_view type, bool afterData, PngFormat& format, s
 void FollowPngChunks(FileObject& input, std::uint64_t firstData, std::uint32_t length, PngFormat& format) {
   const std::uint64_t fileSize = static_cast<std::uint64_t>(input.Size());
   std::uint64_t next = firstData + length + kCrcSize;
+  format.compressedBytes = length;
   bool afterData = false;
   for (;;) {
     unsigned char header[kChunkHeaderSize];
@@ -161,9 +177,13 @@ void FollowPngChunks(FileObject& input, std::uint64_t firstData, std::uint32_t l
     if (chunkLength > kMaxChunkLength) RefusePng(format, Refusal::kPngChunkLength, type, next);
     afterData |= type != kData;
     const bool last = JudgeLaterChunk(type, afterData, format, next);
+    if (!afterData) format.compressedBytes += chunkLength;
     next += kChunkHeaderSize + chunkLength + kCrcSize;
     if (next > fileSize) RefusePng(format, Refusal::kPngTruncated, type, fileSize);
-    if (last) return;
+    if (last) break;
+  }
+  if (format.InflatedBytes() / kMostInflatedPerByte > format.compressedBytes) {
+    RefusePng(format, Refusal::kPngZlib, kData, firstData);
   }
 }
 

@@ -32,6 +32,12 @@ struct PngFormat : PngFacts {
   unsigned BitsPerPixel() const { return Channels() * bitDepth; }
   // Bytes of a row of `pixels` pixels, without its filter byte.
   std::uint64_t RowBytes(std::uint64_t pixels) const { return (pixels * BitsPerPixel() + 7) / 8; }
+  // The bytes the IDATs inflate to: every row of the picture, or of each
+  // Adam7 pass, with its filter byte.
+  std::uint64_t InflatedBytes() const;
+
+  // The data bytes of the IDAT chunks, where FollowPngChunks counted them.
+  std::uint64_t compressedBytes = 0;
 };
 
 // Whether a file's first bytes say PNG.
@@ -45,8 +51,9 @@ void ReadPngHeader(ChunkReader& chunks, PngFormat& format);
 // For a file on a disk: follows the chunks' lengths from the first IDAT
 // (at `firstData`, of `length` bytes) to IEND, without reading their data,
 // so that a file that ends early or has its chunks out of place is refused
-// before anything is written. CRCs and the pixels are checked as they are
-// read.
+// before anything is written, and so is one whose IDATs are too short to
+// inflate to its rows (before a row's memory is taken). CRCs and the pixels
+// are checked as they are read.
 void FollowPngChunks(FileObject& input, std::uint64_t firstData, std::uint32_t length, PngFormat& format);
 
 // Judges one chunk after the pixels' first IDAT: `afterData` once a chunk
