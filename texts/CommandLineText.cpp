@@ -6,8 +6,8 @@ namespace tarvo {
 namespace {
 
 constexpr std::string_view kSynopsis =
-    "Usage: tarvo-bmp-cli add-header [--width TEXT] [--height TEXT] [--size auto|WxH] [--output-dir DIR]\n"
-    "                                FILE...\n"
+    "Usage: tarvo-bmp-cli add-header [--width TEXT] [--height TEXT] [--size auto|WxH] [--format bmp|png]\n"
+    "                                [--output-dir DIR] FILE...\n"
     "  or:  tarvo-bmp-cli remove-header [--recolour] [--find TEXT] [--replace TEXT] [--fourth-byte HEX]\n"
     "                                   [--output-dir DIR] FILE...\n"
     "  or:  tarvo-bmp-cli info [OPTION]... FILE...\n"
@@ -23,7 +23,7 @@ std::string HelpText() {
          "\n"
          "Commands:\n"
          "  add-header          raw pixel file (4 bytes a pixel) -> 32-bit BMP named\n"
-         "                      *.bmp\n"
+         "                      *.bmp, or with --format png a PNG named *.png\n"
          "  remove-header       BMP or PNG -> raw pixel file named *.bin: rows top to\n"
          "                      bottom, blue, green, red, fourth byte; add header's own\n"
          "                      files give their pixel bytes back unchanged; 32, 24,\n"
@@ -59,6 +59,11 @@ std::string HelpText() {
          "                      colour, a repeating pattern, frames side by side) is\n"
          "                      left alone with the reason and the likely sizes: give\n"
          "                      it the size the resource editor shows with --size WxH\n" +
+         "  --format bmp|png    add-header: write a 32-bit BMP (the default) or a PNG:\n"
+         "                      8-bit RGB with the fourth byte as alpha, or RGB alone\n"
+         "                      when every fourth byte is 00, in which case\n"
+         "                      remove-header takes them back from the raw file\n"
+         "                      beside it\n" +
          "  --recolour          remove-header: replace every pixel of the --find colour\n"
          "                      by the --replace colour\n"
          "  --find TEXT         the colour to replace (default " + std::string(kDefaultFindColour) + "): hex pairs in\n" +
@@ -94,6 +99,7 @@ std::string UsageProblemText(UsageProblem problem, std::string_view name, std::s
       return "option '--fourth-byte' takes two hexadecimal digits, such as FF";
     case UsageProblem::kSizeNotAutoOrWidthByHeight: return "option '--size' takes auto or WIDTHxHEIGHT, such as 800x480";
     case UsageProblem::kSizeBesideWidthOrHeight: return "option '--size' takes the place of '--width' and '--height'";
+    case UsageProblem::kFormatNotBmpOrPng: return "option '--format' takes bmp or png";
   }
   return {};
 }

@@ -165,6 +165,8 @@ std::string RefusalMessage(const Failure& f, Audience audience) {
     case Refusal::kPngPaletteIndex:
       return "A damaged PNG file: a pixel names colour " + to_string(png.paletteIndex) + " of a palette of " +
              to_string(png.paletteColours) + "; " + kSavePngAgain;
+    case Refusal::kPngNoPicture:
+      return "A PNG file holds no picture of " + f.subject() + " pixels: give a width and a height of 1 or more";
     case Refusal::kBottomUpFromPipe:
       return std::string("A BMP file with its rows stored bottom to top cannot be read from a pipe: give the saved file itself");
   }

@@ -212,6 +212,10 @@ std::string AddHeaderInfo(const AddHeaderPlan& plan, const std::optional<FourthB
       text += Line("fits", fits);
     }
   }
+  if (plan.format == PictureFormat::kPng && !plan.stop && plan.outcome != Outcome::kSizeMismatch) {
+    text += Line("format", plan.pngAlpha ? "PNG, 8-bit RGB with the fourth byte as alpha"
+                                         : "PNG, 8-bit RGB without alpha: every fourth byte is 00");
+  }
   if (const std::optional<std::string> output = OutputLine(plan.output)) text += *output;
   std::string verdict;
   if (plan.stop) {

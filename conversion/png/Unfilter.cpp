@@ -1,21 +1,8 @@
 #include "png/Unfilter.h"
 
-#include <cstdlib>
+#include "png/Paeth.h"
 
 namespace tarvo::png {
-namespace {
-
-unsigned char Paeth(int left, int above, int aboveLeft) {
-  const int estimate = left + above - aboveLeft;
-  const int toLeft = std::abs(estimate - left);
-  const int toAbove = std::abs(estimate - above);
-  const int toAboveLeft = std::abs(estimate - aboveLeft);
-  if (toLeft <= toAbove && toLeft <= toAboveLeft) return static_cast<unsigned char>(left);
-  if (toAbove <= toAboveLeft) return static_cast<unsigned char>(above);
-  return static_cast<unsigned char>(aboveLeft);
-}
-
-}  // namespace
 
 bool Unfilter(unsigned char filter, unsigned char* row, const unsigned char* prior, std::size_t bytes,
               std::size_t unit) {

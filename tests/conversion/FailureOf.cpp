@@ -45,6 +45,7 @@ const char* NameOf(Refusal refusal) {
     case Refusal::kPngUnknownCritical: return "kPngUnknownCritical";
     case Refusal::kPngZlib: return "kPngZlib";
     case Refusal::kPngPaletteIndex: return "kPngPaletteIndex";
+    case Refusal::kPngNoPicture: return "kPngNoPicture";
   }
   return nullptr;
 }

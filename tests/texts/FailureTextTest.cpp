@@ -50,7 +50,7 @@ TEST(FailureTextTest, NotAnIntegerNamesTheWholeText) {
 // through to the catch-all.
 TEST(FailureTextTest, EveryRefusalHasItsOwnWords) {
   std::set<std::string> seen;
-  for (int code = static_cast<int>(Refusal::kOutputIsInput); code <= static_cast<int>(Refusal::kPngPaletteIndex);
+  for (int code = static_cast<int>(Refusal::kOutputIsInput); code <= static_cast<int>(Refusal::kPngNoPicture);
        ++code) {
     const std::string message = FailureMessage(Failure::Refused(static_cast<Refusal>(code), "x.bin"));
     EXPECT_EQ(message.find("Refused ("), std::string::npos) << code;

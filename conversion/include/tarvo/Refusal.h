@@ -47,6 +47,8 @@ enum class Refusal {
   kPngUnknownCritical,    // chunk: a chunk that must be understood and is not
   kPngZlib,               // the compressed pixels are damaged, or end early
   kPngPaletteIndex,       // a pixel names a colour beyond the palette (paletteIndex)
+  // Add header's PNG.
+  kPngNoPicture,          // subject(): "WxH", a size with no pixels, which no PNG holds
 };
 
 }  // namespace tarvo
