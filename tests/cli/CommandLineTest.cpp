@@ -220,6 +220,9 @@ TEST_F(CommandLineTest, UsageErrorsExitTwoWithUsageOnStderr) {
       {"add-header", "--size", "800x", "p.bin"},
       {"add-header", "--size", "auto", "--width", "3", "p.bin"},
       {"remove-header", "--size", "auto", "p.bmp"},
+      {"add-header", "--format", "gif", "p.bin"},
+      {"add-header", "--format", "PNG", "p.bin"},
+      {"remove-header", "--format", "png", "p.bmp"},
   };
   for (const auto& args : rows) {
     const CliResult result = Run(args);
@@ -412,6 +415,23 @@ TEST_F(CommandLineTest, InfoDescribesAPngFile) {
       {"animated.png", {"  animation: acTL: more pictures than one; converts its default image\n"}},
   };
   ExpectInfoLines(rows);
+}
+
+// info with --format png says which PNG add header would write: RGB alone
+// where every fourth byte is 00.
+TEST_F(CommandLineTest, InfoSaysWhichPngAddHeaderWrites) {
+  const std::string pixels = SomeBytes(3 * 2 * 4);
+  WriteFile(dir / "varied.bin", pixels);
+  WriteFile(dir / "clear.bin", WithFourthBytes(pixels, '\0'));
+  for (const auto& [file, line] :
+       {std::pair<std::string, std::string>{"varied.bin", "  format: PNG, 8-bit RGB with the fourth byte as alpha\n"},
+        {"clear.bin", "  format: PNG, 8-bit RGB without alpha: every fourth byte is 00\n"}}) {
+    const CliResult result = Run({"info", "--format", "png", "--size", "3x2", file});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_NE(result.out.find(line), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("  output: " + file.substr(0, file.size() - 3) + "png, a new file\n"), std::string::npos)
+        << result.out;
+  }
 }
 
 // A raw file's likely size comes first, above the list of every size it fits.
