@@ -22,7 +22,7 @@ using namespace tarvo::testing;
 namespace fs = std::filesystem;
 using Strings = std::vector<std::string>;
 
-class PngFilesTest : public ::testing::TestWithParam<PngFixture> {
+class PngFilesTest : public RowInTempFolder<PngFixture> {
  protected:
   // Converts in.png, with `atOutputName` at in.bin first (if any).
   Ran Convert(std::optional<std::string> atOutputName, std::optional<std::uint8_t> fourthByte) {
@@ -30,9 +30,6 @@ class PngFilesTest : public ::testing::TestWithParam<PngFixture> {
     if (atOutputName) WriteFile(dir / "in.bin", *atOutputName);
     return RunRemoveHeader({"in.png", false, "", "", fourthByte});
   }
-
-  TempDir dir;
-  CurrentDirectory here{dir.path()};
 };
 
 TEST_P(PngFilesTest, ConvertsToThePixelsItsProgramReadsWithEachFourthByteSource) {
@@ -71,11 +68,7 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, PngFilesTest, ::testing::ValuesIn(PngFixtures
                            return RowName(info.index, fs::path(info.param.file).stem().string());
                          });
 
-class DamagedPngTest : public ::testing::TestWithParam<DamagedPng> {
- protected:
-  TempDir dir;
-  CurrentDirectory here{dir.path()};
-};
+using DamagedPngTest = RowInTempFolder<DamagedPng>;
 
 TEST_P(DamagedPngTest, IsRefusedForItsFaultWithNothingMade) {
   const DamagedPng& damaged = GetParam();

@@ -3,11 +3,14 @@
 // as rows for tests.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "TestFiles.h"
 #include "tarvo/Refusal.h"
 
 namespace tarvo::testing {
@@ -29,6 +32,15 @@ struct DamagedPng {
 std::string PngFixturePath(const std::string& name);  // in tests/fixtures/png
 std::vector<PngFixture> PngFixtures();
 std::vector<DamagedPng> DamagedPngs();
+
+// A table test whose every row runs in a temporary folder of its own, made
+// the current directory.
+template <typename Row>
+class RowInTempFolder : public ::testing::TestWithParam<Row> {
+ protected:
+  TempDir dir;
+  CurrentDirectory here{dir.path()};
+};
 
 void PrintTo(const PngFixture& fixture, std::ostream* out);
 void PrintTo(const DamagedPng& damaged, std::ostream* out);

@@ -10,6 +10,7 @@
 
 #include "BmpFiles.h"
 #include "ConversionRun.h"
+#include "PngFixtures.h"
 #include "TestFiles.h"
 #include "files/TransferBlock.h"
 #include "tarvo/AddHeaderPlan.h"
@@ -43,11 +44,7 @@ std::string Pixels(const Picture& picture) {
   return picture.fourth < 0 ? random : WithFourthBytes(random, static_cast<char>(picture.fourth));
 }
 
-class PngRoundTripTest : public ::testing::TestWithParam<Picture> {
- protected:
-  TempDir dir;
-  CurrentDirectory here{dir.path()};
-};
+using PngRoundTripTest = RowInTempFolder<Picture>;
 
 TEST_P(PngRoundTripTest, RemoveHeaderGivesTheRawFileBack) {
   const Picture& picture = GetParam();
