@@ -35,7 +35,7 @@ struct CommandOptions {
 
 const std::map<std::string, CommandOptions, std::less<>>& Commands() {
   static const std::map<std::string, CommandOptions, std::less<>> commands = {
-      {"add-header", {{{"width", true}, {"height", true}, {"size", true}, {"output-dir", true}}}},
+      {"add-header", {{{"width", true}, {"height", true}, {"size", true}, {"format", true}, {"output-dir", true}}}},
       {"remove-header",
        {{{"recolour", false}, {"find", true}, {"replace", true}, {"fourth-byte", true}, {"output-dir", true}}}},
       // What each conversion would do, with the options it would run with.
@@ -43,6 +43,7 @@ const std::map<std::string, CommandOptions, std::less<>>& Commands() {
        {{{"width", true},
          {"height", true},
          {"size", true},
+         {"format", true},
          {"recolour", false},
          {"find", true},
          {"replace", true},
@@ -145,6 +146,9 @@ Invocation Parse(const std::vector<std::string>& args) {
   if (call.values.contains("fourth-byte") && !FourthByte(call)) {
     throw UsageError{UsageProblem::kFourthByteNotTwoHexDigits};
   }
+  if (const std::string format = ValueOr(call, "format", "bmp"); format != "bmp" && format != "png") {
+    throw UsageError{UsageProblem::kFormatNotBmpOrPng};
+  }
   return call;
 }
 
@@ -159,7 +163,8 @@ ConversionOptions OptionsOf(const Invocation& call) {
           ValueOr(call, "find", kDefaultFindColour),
           ValueOr(call, "replace", kDefaultReplacementColour),
           FourthByte(call),
-          ValueOr(call, "output-dir", "")};
+          ValueOr(call, "output-dir", ""),
+          ValueOr(call, "format", "bmp") == "png" ? PictureFormat::kPng : PictureFormat::kBmp};
 }
 
 // Converts one file; returns whether it was converted, after printing its line.

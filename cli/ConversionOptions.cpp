@@ -3,7 +3,7 @@
 namespace tarvo {
 
 AddHeaderFields ConversionOptions::ForAddHeader(const std::string& file) const {
-  return {file, width, height, guessSize};
+  return {file, width, height, guessSize, format};
 }
 
 RemoveHeaderFields ConversionOptions::ForRemoveHeader(const std::string& file) const {

@@ -20,6 +20,7 @@ struct ConversionOptions {
   std::string replacementColour;
   std::optional<std::uint8_t> fourthByte;
   std::string outputFolder;  // empty: the current directory
+  PictureFormat format = PictureFormat::kBmp;  // what add header writes
 
   AddHeaderFields ForAddHeader(const std::string& file) const;
   RemoveHeaderFields ForRemoveHeader(const std::string& file) const;

@@ -15,7 +15,7 @@ namespace {
 
 std::string Describe(const std::string& file, const ConversionOptions& options) {
   const RemoveHeaderPlan removal = PlanRemoveHeader(options.ForRemoveHeader(file), options.outputFolder);
-  if (removal.isBmp) return RemoveHeaderInfo(removal);
+  if (removal.isBmp || removal.isPng) return RemoveHeaderInfo(removal);
   if (!removal.inputSize) return PipeInfo();  // read as far as its first bytes: there is no reading it again
   const AddHeaderPlan addition = PlanAddHeader(options.ForAddHeader(file), options.outputFolder);
   return AddHeaderInfo(addition, SurveyFourthBytes(file), addition.guess ? *addition.guess : GuessSize(file));

@@ -1,5 +1,6 @@
 #include "tarvo/AddHeader.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -9,6 +10,7 @@
 #include "files/FileObject.h"
 #include "files/OutputFile.h"
 #include "files/TransferBlock.h"
+#include "png/PngWriter.h"
 #include "tarvo/Failure.h"
 
 namespace tarvo {
@@ -62,6 +64,30 @@ bool WritePicture(const std::string& header, FileObject& from, OutputFile& to, s
   return CopyThroughBuffer(inSystem ? std::string_view() : std::string_view(header), from, to, expected) == expected;
 }
 
+// Writes the input's rows as a PNG. Returns whether the input held exactly
+// width x height x 4 bytes, as WritePicture does.
+bool WritePng(FileObject& from, OutputFile& to, std::uint32_t width, std::uint32_t height, bool alpha) {
+  png::PngWriter writer(to, width, height, alpha);
+  const std::size_t rowBytes = std::size_t{width} * kBytesPerPixel;
+  // Rows wider than a block are gathered in a buffer of their own.
+  const TransferBuffer block = MakeTransferBuffer(std::max(rowBytes, kTransferBlockSize));
+  const std::size_t capacity = std::max(rowBytes, kTransferBlockSize) / rowBytes * rowBytes;
+  std::uint32_t rowsDone = 0;
+  std::size_t filled = 0;
+  for (std::size_t got; (got = from.BlockRead(block.get() + filled, capacity - filled)) > 0;) {
+    filled += got;
+    const std::size_t rows = filled / rowBytes;
+    if (rowsDone + rows > height) return false;  // more bytes than the picture
+    for (std::size_t row = 0; row < rows; ++row) writer.Row(block.get() + row * rowBytes);
+    rowsDone += static_cast<std::uint32_t>(rows);
+    std::memmove(block.get(), block.get() + rows * rowBytes, filled - rows * rowBytes);
+    filled -= rows * rowBytes;
+  }
+  if (rowsDone != height || filled != 0) return false;
+  writer.Finish();
+  return true;
+}
+
 }  // namespace
 
 Outcome AddHeaderJob::CarryOut() {
@@ -72,6 +98,14 @@ Outcome AddHeaderJob::CarryOut() {
   }
   OutputFile output(target_);  // an unfinished output is discarded when it goes
   output.Create();
+  if (plan_.format == PictureFormat::kPng) {
+    const bool whole = WritePng(input_, output, static_cast<std::uint32_t>(plan_.width),
+                                static_cast<std::uint32_t>(plan_.height), plan_.pngAlpha);
+    input_.Close();
+    if (!whole) return Outcome::kSizeMismatch;
+    output.Close();
+    return Outcome::kHeaderAdded;
+  }
   const std::string header = BmpHeader(plan_.width, plan_.height, static_cast<std::uint32_t>(plan_.pixelBytes));
   if (!WritePicture(header, input_, output, plan_.pixelBytes)) {
     input_.Close();

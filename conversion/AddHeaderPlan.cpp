@@ -6,6 +6,7 @@
 #include "bmp/BmpLayout.h"
 #include "files/OutputName.h"
 #include "files/OutputPath.h"
+#include "tarvo/FourthByteSurvey.h"
 
 namespace tarvo {
 namespace {
@@ -21,7 +22,9 @@ bool SizeMatches(std::uint64_t fileSize, std::int32_t width, std::int32_t height
 
 AddHeaderJob::AddHeaderJob(const AddHeaderFields& fields, std::string_view outputFolder) : input_(fields.path) {
   plan_.inputPath = fields.path;
-  plan_.output.path = OutputPath(outputFolder, OutputName(fields.path, kBmpExtension));
+  plan_.format = fields.format;
+  plan_.output.path = OutputPath(
+      outputFolder, OutputName(fields.path, fields.format == PictureFormat::kPng ? kPngExtension : kBmpExtension));
   // The input is opened before the fields are parsed, so an unopenable file
   // is what gets reported even when a field is bad too.
   input_.OpenForReading();
@@ -51,6 +54,13 @@ void AddHeaderJob::Decide(const AddHeaderFields& fields) {
   }
   plan_.pixelBytes = static_cast<std::uint64_t>(pixels) * kBytesPerPixel;
   if (plan_.pixelBytes > kMaxPixelBytes) throw Failure::Refused(Refusal::kPictureTooLarge);
+  if (plan_.format == PictureFormat::kPng) {
+    if (plan_.width < 1 || plan_.height < 1) {
+      throw Failure::Refused(Refusal::kPngNoPicture, std::to_string(plan_.width) + "x" + std::to_string(plan_.height));
+    }
+    const std::optional<FourthByteSurvey> survey = plan_.inputSize ? SurveyFourthBytes(fields.path) : std::nullopt;
+    plan_.pngAlpha = !(survey && survey->distinctValues == 1 && survey->onlyValue == 0);
+  }
   RefuseOutputOverInput(input_, plan_.output.path);
   target_ = InspectOutput(plan_.output.path);
   if (target_.kind != OutputKind::kStream) CheckOutputFolder(target_.path);

@@ -3,12 +3,10 @@
 #include <cstring>
 #include <utility>
 
-#include "tarvo/Failure.h"
 
 namespace tarvo {
 
-ExportPixels::ExportPixels(FileObject& file, const BmpFacts& bmp, std::string outputPath)
-    : file_(file), bmp_(bmp), outputPath_(std::move(outputPath)) {}
+ExportPixels::ExportPixels(FileObject& file, ShortExport refusal) : file_(file), refusal_(std::move(refusal)) {}
 
 void ExportPixels::UseBuffer(char* buffer, std::size_t capacity) {
   buffer_ = buffer;
@@ -24,7 +22,7 @@ const char* ExportPixels::Next(std::size_t count) {
     while (bufferedEnd_ < bytes) {
       const std::size_t got = file_.BlockRead(buffer_ + bufferedEnd_, capacity_ - bufferedEnd_);
       // The export changed size while it was read: there are no fourth bytes for the rest.
-      if (got == 0) throw Failure::NoFourthByte(bmp_, outputPath_, static_cast<std::uint64_t>(file_.Size()));
+      if (got == 0) throw refusal_(static_cast<std::uint64_t>(file_.Size()));
       bufferedEnd_ += got;
     }
   }

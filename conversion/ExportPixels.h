@@ -1,10 +1,11 @@
 #pragma once
 
 #include <cstddef>
-#include <string>
+#include <cstdint>
+#include <functional>
 
 #include "files/FileObject.h"
-#include "tarvo/BmpFacts.h"
+#include "tarvo/Failure.h"
 
 namespace tarvo {
 
@@ -14,9 +15,12 @@ namespace tarvo {
 // stream beside the picture, pixel for pixel.
 class ExportPixels {
  public:
-  // `export` is open for reading; `bmp` and `outputPath` word a refusal
-  // should the export turn out shorter than it was.
-  ExportPixels(FileObject& file, const BmpFacts& bmp, std::string outputPath);
+  // The refusal when the export turns out shorter than it was, given the
+  // size it has then.
+  using ShortExport = std::function<Failure(std::uint64_t sizeThere)>;
+
+  // `export` is open for reading.
+  ExportPixels(FileObject& file, ShortExport refusal);
 
   // Where the export is read ahead, in reads of up to `capacity` bytes.
   void UseBuffer(char* buffer, std::size_t capacity);
@@ -25,8 +29,7 @@ class ExportPixels {
 
  private:
   FileObject& file_;
-  const BmpFacts& bmp_;
-  std::string outputPath_;
+  ShortExport refusal_;
   char* buffer_ = nullptr;
   std::size_t capacity_ = 0;
   std::size_t bufferedAt_ = 0;   // the next export byte to give

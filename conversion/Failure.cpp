@@ -24,6 +24,20 @@ Failure Failure::NoFourthByte(const BmpFacts& bmp, std::string_view outputPath,
   return failure;
 }
 
+Failure Failure::RefusedPng(const PngFacts& png) {
+  Failure failure(FailureKind::kRefused, static_cast<int>(png.refusal), {}, {});
+  failure.png_ = png;
+  return failure;
+}
+
+Failure Failure::NoFourthByte(const PngFacts& png, std::string_view outputPath,
+                              std::optional<std::uint64_t> sizeThere) {
+  Failure failure(FailureKind::kRefused, static_cast<int>(Refusal::kNoFourthByte), outputPath, {});
+  failure.png_ = png;
+  failure.size_ = sizeThere;
+  return failure;
+}
+
 Failure Failure::SizeUnsure(const SizeGuess& guess) {
   Failure failure(FailureKind::kRefused, static_cast<int>(Refusal::kSizeUnsure), {}, {});
   failure.sizeGuess_ = guess;

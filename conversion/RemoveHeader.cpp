@@ -1,5 +1,7 @@
 #include "tarvo/RemoveHeader.h"
 
+#include <algorithm>
+#include <cstring>
 #include <optional>
 
 #include "ExportPixels.h"
@@ -10,6 +12,7 @@
 #include "bmp/RunLengthReader.h"
 #include "files/OutputFile.h"
 #include "files/TransferBlock.h"
+#include "png/PngPixelReader.h"
 #include "tarvo/Failure.h"
 
 namespace tarvo {
@@ -40,7 +43,51 @@ void DecodeAll(Source& source, const PixelDecoder& decoder, ExportPixels* export
   if (filled > 0) Write(block, filled, recolour, output);
 }
 
+// A PNG's pixels without alpha get their fourth byte as planned: the byte
+// given, or the export's.
+void SetFourthBytes(char* raw, std::size_t pixels, FourthByteSource fourth, std::uint8_t given,
+                    const char* exported) {
+  if (fourth == FourthByteSource::kGiven) {
+    for (std::size_t i = 0; i < pixels; ++i) raw[4 * i + 3] = static_cast<char>(given);
+  } else if (fourth == FourthByteSource::kExport) {
+    for (std::size_t i = 0; i < pixels; ++i) raw[4 * i + 3] = exported[4 * i + 3];
+  }
+}
+
 }  // namespace
+
+// A PNG's rows, decoded one at a time, gathered into blocks of raw pixels.
+void RemoveHeaderJob::ConvertPng(OutputFile& output, Recolour* recolour) {
+  const TransferBuffer buffers = MakeTransferBuffer(2 * kTransferBlockSize);
+  char* const block = buffers.get();
+  std::optional<ExportPixels> exported;
+  if (export_) {
+    exported.emplace(*export_, [this](std::uint64_t sizeThere) {
+      return Failure::NoFourthByte(png_, plan_.output.path, sizeThere);
+    });
+    exported->UseBuffer(block + kTransferBlockSize, kTransferBlockSize);
+  }
+  const FourthByteSource fourth = *plan_.fourthByte;
+  const std::uint8_t given = plan_.givenFourthByte.value_or(0);
+  png::PngPixelReader rows(*pngChunks_, png_);
+  const std::size_t rowBytes = std::size_t{png_.width} * 4;
+  std::size_t filled = 0;
+  for (const unsigned char* row; (row = rows.NextRow()) != nullptr;) {
+    // A row wider than a block goes in pieces.
+    for (std::size_t done = 0; done < rowBytes;) {
+      if (filled == kTransferBlockSize) {
+        Write(block, filled, recolour, output);
+        filled = 0;
+      }
+      const std::size_t piece = std::min(rowBytes - done, kTransferBlockSize - filled);
+      std::memcpy(block + filled, row + done, piece);
+      SetFourthBytes(block + filled, piece / 4, fourth, given, exported ? exported->Next(piece / 4) : nullptr);
+      filled += piece;
+      done += piece;
+    }
+  }
+  if (filled > 0) Write(block, filled, recolour, output);
+}
 
 // Moves the pixels into the raw layout. Pixels stored as raw pixels, top row
 // first, with their own fourth bytes, go inside the system where nothing
@@ -63,7 +110,9 @@ void RemoveHeaderJob::ConvertPixels(OutputFile& output, Recolour* recolour) {
   char* const stored = block + kTransferBlockSize;
   std::optional<ExportPixels> exported;
   if (export_) {
-    exported.emplace(*export_, format_, plan_.output.path);
+    exported.emplace(*export_, [this](std::uint64_t sizeThere) {
+      return Failure::NoFourthByte(format_, plan_.output.path, sizeThere);
+    });
     exported->UseBuffer(block + 2 * kTransferBlockSize, kTransferBlockSize);
   }
   ExportPixels* const exportedPixels = exported ? &*exported : nullptr;
@@ -87,7 +136,11 @@ Outcome RemoveHeaderJob::CarryOut() {
   output.Create();
   std::optional<Recolour> recolour;
   if (plan_.recolour) recolour.emplace(plan_.findColour, plan_.replacementColour);
-  ConvertPixels(output, recolour ? &*recolour : nullptr);
+  if (plan_.isPng) {
+    ConvertPng(output, recolour ? &*recolour : nullptr);
+  } else {
+    ConvertPixels(output, recolour ? &*recolour : nullptr);
+  }
   input_.Close();
   // The export is closed before the output replaces it: Windows replaces no
   // file another handle has open.

@@ -8,6 +8,8 @@
 #include "bmp/RunLengthReader.h"
 #include "files/FileObject.h"
 #include "files/FileSystem.h"
+#include "png/ChunkReader.h"
+#include "png/PngFormat.h"
 #include "tarvo/RemoveHeaderPlan.h"
 
 namespace tarvo {
@@ -27,14 +29,18 @@ class RemoveHeaderJob {
 
  private:
   void Decide();
+  void ReadPng();
   void ChooseFourthByte();
   void ConvertPixels(class OutputFile& output, class Recolour* recolour);
+  void ConvertPng(class OutputFile& output, class Recolour* recolour);
 
   RemoveHeaderPlan plan_;
   FileObject input_;
   std::string header_;  // the bytes read of it
   BmpFormat format_;
   RunLengthLayout runLength_;  // for run-length pixels
+  png::PngFormat png_;
+  std::optional<png::ChunkReader> pngChunks_;  // a PNG file's, standing in its first IDAT
   OutputTarget target_;
   std::optional<FileObject> export_;  // the raw file at the output name, where it gives the fourth bytes
 };

@@ -4,6 +4,7 @@
 #include "bmp/HeaderBytes.h"
 #include "files/OutputName.h"
 #include "files/OutputPath.h"
+#include "png/PngLayout.h"
 
 namespace tarvo {
 
@@ -20,20 +21,37 @@ RemoveHeaderJob::RemoveHeaderJob(const RemoveHeaderFields& fields, std::string_v
   header_ = ReadHeaderBytes(input_);
   if (input_.Seekable()) plan_.inputSize = static_cast<std::uint64_t>(input_.Size());
   plan_.isBmp = header_.starts_with("BM");
+  plan_.isPng = png::StartsAsPng(header_);
   format_ = DescribeBmp(header_, plan_.inputSize);
+  png_.fileSize = plan_.inputSize;
   try {
     Decide();
   } catch (const Failure& failure) {
     plan_.stop = failure;
   }
   plan_.bmp = format_;
+  plan_.png = png_;
+}
+
+// A PNG file's chunks up to its pixels, and on a disk their lengths on to
+// IEND, so that a file cut short is refused before anything is written.
+void RemoveHeaderJob::ReadPng() {
+  pngChunks_.emplace(input_, header_, png_);
+  png::ReadPngHeader(*pngChunks_, png_);
+  if (plan_.inputSize) {
+    const std::uint64_t firstData = pngChunks_->offset() + png::kChunkHeaderSize;
+    png::FollowPngChunks(input_, firstData, pngChunks_->length(), png_);
+  }
 }
 
 // The decisions in the order they are made; the first failure stops the
 // conversion before anything is written.
 void RemoveHeaderJob::Decide() {
-  if (format_.verdict == BmpVerdict::kRefused) throw Failure::RefusedBmp(format_.refusal, format_);
-  if (format_.RunLength()) {
+  if (plan_.isPng) {
+    ReadPng();
+  } else if (format_.verdict == BmpVerdict::kRefused) {
+    throw Failure::RefusedBmp(format_.refusal, format_);
+  } else if (format_.RunLength()) {
     runLength_ = FollowRunLength(input_, format_);
     format_.pixelBytes = runLength_.end - format_.pixelOffset;
   }
@@ -49,18 +67,21 @@ void RemoveHeaderJob::Decide() {
 // the output name, when it holds exactly the picture's raw bytes; else the
 // byte a 32-bit file stores; else none, and the picture is refused.
 void RemoveHeaderJob::ChooseFourthByte() {
-  if (format_.carriesFourthByte) {
+  const bool carried = plan_.isPng ? png_.HasAlpha() : format_.carriesFourthByte;
+  const std::uint64_t rawBytes = plan_.isPng ? png_.rawBytes : format_.rawBytes;
+  if (carried) {
     plan_.fourthByte = FourthByteSource::kCarried;
   } else if (plan_.givenFourthByte) {
     plan_.fourthByte = FourthByteSource::kGiven;
-  } else if (target_.kind == OutputKind::kReplacesFile && target_.size == format_.rawBytes) {
+  } else if (target_.kind == OutputKind::kReplacesFile && target_.size == rawBytes) {
     plan_.fourthByte = FourthByteSource::kExport;
     export_.emplace(target_.path);
     export_->OpenForReading();
-  } else if (format_.bitsPerPixel == 32) {
+  } else if (!plan_.isPng && format_.bitsPerPixel == 32) {
     plan_.fourthByte = FourthByteSource::kStored;  // the byte its masks leave out
   } else {
     plan_.fourthByte = FourthByteSource::kMissing;
+    if (plan_.isPng) throw Failure::NoFourthByte(png_, plan_.output.path, target_.size);
     throw Failure::NoFourthByte(format_, plan_.output.path, target_.size);
   }
 }

@@ -16,10 +16,12 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds=${FUZZ_SECONDS:-60}
-targets=(${FUZZ_TARGETS:-integer_parser hex_to_bytes output_name bmp_format remove_header round_trip palette_pixels})
+targets=(${FUZZ_TARGETS:-integer_parser hex_to_bytes output_name bmp_format remove_header round_trip palette_pixels
+  png_reader})
 
-# libclang-rt-14-dev holds the fuzzer and sanitizer runtimes the linker needs.
-packages=(clang-14 libfuzzer-14-dev libclang-rt-14-dev cmake make)
+# libclang-rt-14-dev holds the fuzzer and sanitizer runtimes the linker needs;
+# zlib inflates PNG pixels, and libpng is the PNG reader's second decoder.
+packages=(clang-14 libfuzzer-14-dev libclang-rt-14-dev cmake make zlib1g-dev libpng-dev)
 bash scripts/install-deps.sh "${packages[@]}"
 
 cmake -S tests/fuzz -B build-fuzz -DCMAKE_CXX_COMPILER=clang++-14 >/dev/null

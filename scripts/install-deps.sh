@@ -7,9 +7,9 @@
 # Groups and package names may be mixed.
 set -euo pipefail
 
-# Compiling the core and the command line; help2man makes the command line's
-# manual page from its --help.
-build=(g++ cmake make help2man)
+# Compiling the core and the command line (zlib inflates PNG pixels);
+# help2man makes the command line's manual page from its --help.
+build=(g++ cmake make help2man zlib1g-dev)
 # The window: Qt, its own words (the file dialog's, the error box's button)
 # in the system's language, and its 12-pixel Song face where SimSun is missing.
 window=(qt6-base-dev qt6-base-dev-tools qt6-translations-l10n fonts-arphic-gbsn00lp)
@@ -25,8 +25,9 @@ corpus=(python3 python3-pil imagemagick librsvg2-bin fonts-dejavu-core fonts-arp
   adwaita-icon-theme mate-backgrounds libgtk-3-doc octave-doc sphinx-doc frozen-bubble-data pingus-data lbreakout2-data
   teeworlds-data tecnoballz-data berusky-data)
 # The Windows build and its tests under Wine (scripts/test-windows.sh): the
-# cross compiler, Wine, and Python for the window's table from Main.ui.
-windows=(g++-mingw-w64-x86-64-posix mingw-w64-tools python3 wine wine64)
+# cross compiler, zlib built for it (linked in whole), Wine, and Python for
+# the window's table from Main.ui.
+windows=(g++-mingw-w64-x86-64-posix mingw-w64-tools libz-mingw-w64-dev python3 wine wine64)
 
 (($#)) || set -- build window test corpus windows
 packages=()

@@ -16,8 +16,8 @@ case ${1:-} in
     ls build-deb/tarvo-bmp_*.deb
     ;;
   zip)
-    # The cross compiler, and Python for the window's control table.
-    bash scripts/install-deps.sh g++-mingw-w64-x86-64-posix mingw-w64-tools python3
+    # The cross compiler, zlib built for it, and Python for the window's control table.
+    bash scripts/install-deps.sh g++-mingw-w64-x86-64-posix mingw-w64-tools libz-mingw-w64-dev python3
     cmake -S . -B build-zip --toolchain cmake/mingw-w64-x86_64.cmake -DTARVO_BUILD_TESTS=OFF
     cmake --build build-zip -j"$(nproc)"
     (cd build-zip && cpack -G ZIP)

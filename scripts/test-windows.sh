@@ -22,7 +22,8 @@ if [ "$(id -u)" -eq 0 ] && [ -z "${TARVO_WINDOWS_COPY:-}" ] &&
   chmod -R a+rX "$copy"
   TARVO_WINDOWS_COPY=1 exec bash "$copy/scripts/test-windows.sh"
 fi
-bash scripts/install-deps.sh g++-mingw-w64-x86-64-posix mingw-w64-tools python3 wine wine64 fonts-arphic-gbsn00lp \
+bash scripts/install-deps.sh g++-mingw-w64-x86-64-posix mingw-w64-tools libz-mingw-w64-dev python3 wine wine64 \
+  fonts-arphic-gbsn00lp \
   xvfb xauth xdotool
 build=${BUILD_DIR:-build-windows}
 cmake -S . -B "$build" --toolchain cmake/mingw-w64-x86_64.cmake

@@ -6,8 +6,8 @@ namespace tarvo {
 namespace {
 
 constexpr std::string_view kSynopsis =
-    "Usage: tarvo-bmp-cli add-header [--width TEXT] [--height TEXT] [--size auto|WxH] [--output-dir DIR]\n"
-    "                                FILE...\n"
+    "Usage: tarvo-bmp-cli add-header [--width TEXT] [--height TEXT] [--size auto|WxH] [--format bmp|png]\n"
+    "                                [--output-dir DIR] FILE...\n"
     "  or:  tarvo-bmp-cli remove-header [--recolour] [--find TEXT] [--replace TEXT] [--fourth-byte HEX]\n"
     "                                   [--output-dir DIR] FILE...\n"
     "  or:  tarvo-bmp-cli info [OPTION]... FILE...\n"
@@ -19,22 +19,24 @@ std::string HelpText() {
   return std::string(kSynopsis) +
          "Converts the interface pictures of the Tarvo firmware between the raw pixel\n"
          "files that its resource editor exports and imports, and 32-bit BMP files\n"
-         "that image editors open.\n"
+         "that image editors open; remove-header reads PNG files too.\n"
          "\n"
          "Commands:\n"
          "  add-header          raw pixel file (4 bytes a pixel) -> 32-bit BMP named\n"
-         "                      *.bmp\n"
-         "  remove-header       BMP -> raw pixel file named *.bin: rows top to bottom,\n"
-         "                      blue, green, red, fourth byte; add header's own files\n"
-         "                      give their pixel bytes back unchanged; 32, 24, 16, 8, 4\n"
-         "                      and 1-bit files, run-length ones too, are decoded;\n"
-         "                      other files are refused\n"
+         "                      *.bmp, or with --format png a PNG named *.png\n"
+         "  remove-header       BMP or PNG -> raw pixel file named *.bin: rows top to\n"
+         "                      bottom, blue, green, red, fourth byte; add header's own\n"
+         "                      files give their pixel bytes back unchanged; 32, 24,\n"
+         "                      16, 8, 4 and 1-bit files, run-length ones too, are\n"
+         "                      decoded, and PNG files of every colour type and depth,\n"
+         "                      interlaced ones too (told by their signature, whatever\n"
+         "                      their name); other files are refused\n"
          "  info                say what each FILE is and what the conversion with the\n"
-         "                      same options would do with it: for a BMP file its\n"
-         "                      header and what remove-header does, for any other file\n"
-         "                      its size, the width x height pairs it could be and what\n"
-         "                      add-header does; each with where the output goes and\n"
-         "                      the message a refusal gives\n"
+         "                      same options would do with it: for a BMP or PNG file\n"
+         "                      its header and what remove-header does, for any other\n"
+         "                      file its size, the width x height pairs it could be\n"
+         "                      and what add-header does; each with where the output\n"
+         "                      goes and the message a refusal gives\n"
          "\n"
          "Each output is named after its FILE, with the last three characters replaced\n"
          "by bmp or bin. An output replaces an earlier file of its name only when the\n"
@@ -57,6 +59,11 @@ std::string HelpText() {
          "                      colour, a repeating pattern, frames side by side) is\n"
          "                      left alone with the reason and the likely sizes: give\n"
          "                      it the size the resource editor shows with --size WxH\n" +
+         "  --format bmp|png    add-header: write a 32-bit BMP (the default) or a PNG:\n"
+         "                      8-bit RGB with the fourth byte as alpha, or RGB alone\n"
+         "                      when every fourth byte is 00, in which case\n"
+         "                      remove-header takes them back from the raw file\n"
+         "                      beside it\n" +
          "  --recolour          remove-header: replace every pixel of the --find colour\n"
          "                      by the --replace colour\n"
          "  --find TEXT         the colour to replace (default " + std::string(kDefaultFindColour) + "): hex pairs in\n" +
@@ -65,8 +72,9 @@ std::string HelpText() {
          ")\n"
          "  --fourth-byte HEX   remove-header: the fourth byte (two hex digits) of every\n"
          "                      pixel of a picture that has none (24 bits and fewer,\n"
-         "                      X8R8G8B8); without it such a picture takes the fourth\n"
-         "                      bytes of the raw file at its output name\n"
+         "                      X8R8G8B8, a PNG without alpha); without it such a\n"
+         "                      picture takes the fourth bytes of the raw file at its\n"
+         "                      output name\n"
          "  --output-dir DIR    create outputs in DIR instead of the current directory\n"
          "  --help              print this help\n"
          "  --version           print the version\n"
@@ -91,6 +99,7 @@ std::string UsageProblemText(UsageProblem problem, std::string_view name, std::s
       return "option '--fourth-byte' takes two hexadecimal digits, such as FF";
     case UsageProblem::kSizeNotAutoOrWidthByHeight: return "option '--size' takes auto or WIDTHxHEIGHT, such as 800x480";
     case UsageProblem::kSizeBesideWidthOrHeight: return "option '--size' takes the place of '--width' and '--height'";
+    case UsageProblem::kFormatNotBmpOrPng: return "option '--format' takes bmp or png";
   }
   return {};
 }

@@ -5,6 +5,7 @@
 #include "tarvo/Layouts.h"
 #include "tarvo/ResultCodes.h"
 #include "texts/BmpWords.h"
+#include "texts/PngWords.h"
 #include "texts/SizeGuessText.h"
 
 namespace tarvo {
@@ -16,6 +17,12 @@ using std::to_string;
 const std::string kSaveAs32Bit = "save the picture as a 32-bit BMP with 8 bits each for blue, green, red and alpha";
 const std::string kSaveAgain = "save the picture again";
 const std::string kChooseBmp = "choose the BMP file of the picture";
+const std::string kSavePngAgain = "save the picture again as PNG or as a 32-bit BMP";
+
+// "its IHDR chunk at offset 8": where in a PNG file the damage is.
+std::string PngChunkAt(const PngFacts& png) {
+  return "its " + png.chunk + " chunk at offset " + to_string(png.offset);
+}
 
 // "24 bits a pixel", with what else says how the pixels are kept.
 std::string BitsAPixel(const BmpFacts& bmp) {
@@ -28,12 +35,16 @@ std::string BitsAPixel(const BmpFacts& bmp) {
 }
 
 std::string NoFourthByte(const Failure& f, Audience audience) {
-  std::string size = "exactly " + to_string(f.bmp().rawBytes) + " bytes";
+  const PngFacts png = f.png().value_or(PngFacts{});
+  const std::uint64_t rawBytes = f.png() ? png.rawBytes : f.bmp().rawBytes;
+  std::string size = "exactly " + to_string(rawBytes) + " bytes";
   if (f.size()) size += "; the file there holds " + to_string(*f.size());
-  std::string text = "A BMP file with " + BitsAPixel(f.bmp()) +
-                     " has no fourth byte for the raw pixels: keep the exported BIN file of this picture at " +
+  const std::string kind = f.png() ? "A PNG file without alpha (" + PngSamplesText(png) + ")"
+                                   : "A BMP file with " + BitsAPixel(f.bmp());
+  const std::string saveWithAlpha = f.png() ? "save the picture as a PNG with alpha" : kSaveAs32Bit;
+  std::string text = kind + " has no fourth byte for the raw pixels: keep the exported BIN file of this picture at " +
                      f.subject() + " (" + size + "), " + (audience == Audience::kCommandLine ? "" : "or ") +
-                     kSaveAs32Bit;
+                     saveWithAlpha;
   if (audience == Audience::kCommandLine) text += ", or give every pixel one with --fourth-byte (such as --fourth-byte FF)";
   return text;
 }
@@ -41,6 +52,7 @@ std::string NoFourthByte(const Failure& f, Audience audience) {
 // Every refusal's message: what is wrong, then what to do about it. The
 // compiler checks that every refusal has one (-Werror=switch).
 std::string RefusalMessage(const Failure& f, Audience audience) {
+  const PngFacts png = f.png().value_or(PngFacts{});
   switch (f.refusal()) {
     case Refusal::kOutputIsInput:
       return "Output would overwrite the input file " + f.subject() + "; choose another output folder";
@@ -117,6 +129,44 @@ std::string RefusalMessage(const Failure& f, Audience audience) {
       to_string(f.bmp().paletteColours) + "; " + kSaveAgain;
     case Refusal::kNoFourthByte:
       return NoFourthByte(f, audience);
+    case Refusal::kPngSignature:
+      return "A damaged PNG file: the rest of its signature is not PNG's, as when a PNG file is copied as text; " +
+             kSavePngAgain;
+    case Refusal::kPngCrc:
+      return "A damaged PNG file: the CRC of " + PngChunkAt(png) + " does not match its bytes; " + kSavePngAgain;
+    case Refusal::kPngTruncated:
+      return "A truncated PNG file: it ends before its IEND chunk, after " + to_string(png.offset) +
+             " bytes; " + kSavePngAgain;
+    case Refusal::kPngHeaderOutOfRange:
+      return "A damaged PNG file: its IHDR chunk describes no PNG picture (width " + to_string(png.width) +
+             ", height " + to_string(png.height) + ", bit depth " + to_string(png.bitDepth) + ", colour type " +
+             to_string(png.colourType) + ", compression " + to_string(png.compressionMethod) + ", filter " +
+             to_string(png.filterMethod) + ", interlace " + to_string(png.interlaceMethod) + "); " + kSavePngAgain;
+    case Refusal::kPngTooLarge:
+      return "Picture too large for a raw file: " + to_string(png.width) + " x " + to_string(png.height) +
+             " pixels make " + to_string(png.rawBytes) + " bytes, at most " + to_string(kMaxPixelBytes) + " fit";
+    case Refusal::kPngChunkMissing:
+      return "A damaged PNG file: it has no " + png.chunk + " chunk where the picture needs one; " +
+             kSavePngAgain;
+    case Refusal::kPngChunkMisplaced:
+      return "A damaged PNG file: " + PngChunkAt(png) + " stands where it may not; " + kSavePngAgain;
+    case Refusal::kPngChunkLength:
+      if (png.chunk.empty()) {
+        return "A damaged PNG file: what stands at offset " + to_string(png.offset) + " is no chunk; " +
+               kSavePngAgain;
+      }
+      return "A damaged PNG file: " + PngChunkAt(png) + " has a length it cannot have; " + kSavePngAgain;
+    case Refusal::kPngUnknownCritical:
+      return "A PNG file with a " + png.chunk +
+             " chunk, which a reader must understand to show the picture, and this program does not; " +
+             kSavePngAgain;
+    case Refusal::kPngZlib:
+      return "A damaged PNG file: its compressed pixels are damaged or end early; " + kSavePngAgain;
+    case Refusal::kPngPaletteIndex:
+      return "A damaged PNG file: a pixel names colour " + to_string(png.paletteIndex) + " of a palette of " +
+             to_string(png.paletteColours) + "; " + kSavePngAgain;
+    case Refusal::kPngNoPicture:
+      return "A PNG file holds no picture of " + f.subject() + " pixels: give a width and a height of 1 or more";
     case Refusal::kBottomUpFromPipe:
       return std::string("A BMP file with its rows stored bottom to top cannot be read from a pipe: give the saved file itself");
   }

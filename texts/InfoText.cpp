@@ -7,6 +7,7 @@
 #include "tarvo/PictureSizes.h"
 #include "texts/BmpWords.h"
 #include "texts/FailureText.h"
+#include "texts/PngWords.h"
 #include "texts/SizeGuessText.h"
 #include "texts/StatusText.h"
 
@@ -58,6 +59,7 @@ std::string Masks(const BmpFacts& bmp) {
 std::string FourthByte(const RemoveHeaderPlan& plan) {
   switch (*plan.fourthByte) {
     case FourthByteSource::kCarried:
+      if (plan.isPng) return plan.png.AlphaChannel() ? "the picture's alpha" : "the picture's transparency (tRNS)";
       return plan.bmp.masks && (*plan.bmp.masks)[3] != 0 ? "the picture's alpha" : "as stored in each pixel";
     case FourthByteSource::kGiven: return HexByte(plan.givenFourthByte.value_or(0)) + " in every pixel, as given";
     case FourthByteSource::kExport: return "from the BIN file it replaces, " + plan.output.path;
@@ -107,9 +109,49 @@ std::string RemoveHeaderVerdict(const RemoveHeaderPlan& plan) {
   return text + (changes.empty() ? "" : ")") + ": " + Bytes(bmp.rawBytes) + " of pixels";
 }
 
+// Where the fourth byte comes from, where the output goes, the recolouring.
+std::string PlanLines(const RemoveHeaderPlan& plan) {
+  std::string text;
+  if (plan.fourthByte) text += Line("fourth byte", FourthByte(plan));
+  if (const std::optional<std::string> output = OutputLine(plan.output)) text += *output;
+  if (plan.recolour && !plan.stop) {
+    text += Line("recolour", "pixels of " + plan.findColour + " become " + plan.replacementColour);
+  }
+  return text;
+}
+
+// A PNG file: what its chunks say, then the plan as for a BMP file.
+std::string RemoveHeaderPngInfo(const RemoveHeaderPlan& plan) {
+  const PngFacts& png = plan.png;
+  std::string text = "  kind: PNG file\n";
+  if (png.width != 0 || png.height != 0) {
+    std::string picture = to_string(png.width) + " x " + to_string(png.height) + " pixels, " + PngSamplesText(png);
+    picture += png.Interlaced() ? ", interlaced (Adam7): held whole in memory while it converts" : ", not interlaced";
+    text += Line("picture", picture);
+  }
+  if (png.paletteColours > 0) text += Line("palette", to_string(png.paletteColours) + " colours");
+  std::string alpha = "none";
+  if (png.AlphaChannel()) {
+    alpha = "an alpha channel";
+  } else if (png.transparency) {
+    alpha = png.colourType == 3 ? "the palette's, from tRNS" : "one colour transparent, from tRNS";
+  }
+  text += Line("alpha", alpha);
+  if (const std::string ignored = PngIgnoredChunks(png); !ignored.empty()) {
+    text += Line("colour chunks", ignored + ", ignored: the samples are taken as stored");
+  }
+  if (png.animated) text += Line("animation", "acTL: more pictures than one; converts its default image");
+  if (plan.inputSize) text += Line("file size", Bytes(*plan.inputSize));
+  text += PlanLines(plan);
+  const std::string verdict =
+      plan.stop ? CannotConvert(*plan.stop) : "converts (PNG decoded): " + Bytes(png.rawBytes) + " of pixels";
+  return text + Line("remove header", verdict);
+}
+
 }  // namespace
 
 std::string RemoveHeaderInfo(const RemoveHeaderPlan& plan) {
+  if (plan.isPng) return RemoveHeaderPngInfo(plan);
   const BmpFacts& bmp = plan.bmp;
   std::string text = "  kind: BMP file";
   if (bmp.infoHeaderSize != 0) {
@@ -137,11 +179,7 @@ std::string RemoveHeaderInfo(const RemoveHeaderPlan& plan) {
     }
     text += Line("file size", size);
   }
-  if (plan.fourthByte) text += Line("fourth byte", FourthByte(plan));
-  if (const std::optional<std::string> output = OutputLine(plan.output)) text += *output;
-  if (plan.recolour && !plan.stop) {
-    text += Line("recolour", "pixels of " + plan.findColour + " become " + plan.replacementColour);
-  }
+  text += PlanLines(plan);
   return text + Line("remove header", RemoveHeaderVerdict(plan));
 }
 
@@ -173,6 +211,10 @@ std::string AddHeaderInfo(const AddHeaderPlan& plan, const std::optional<FourthB
       if (sizes.size() > kSizesListed) fits += " and " + to_string(sizes.size() - kSizesListed) + " more";
       text += Line("fits", fits);
     }
+  }
+  if (plan.format == PictureFormat::kPng && !plan.stop && plan.outcome != Outcome::kSizeMismatch) {
+    text += Line("format", plan.pngAlpha ? "PNG, 8-bit RGB with the fourth byte as alpha"
+                                         : "PNG, 8-bit RGB without alpha: every fourth byte is 00");
   }
   if (const std::optional<std::string> output = OutputLine(plan.output)) text += *output;
   std::string verdict;

@@ -7,6 +7,7 @@ namespace tarvo {
 
 inline constexpr std::string_view kBmpExtension = "bmp";  // add header writes these
 inline constexpr std::string_view kBinExtension = "bin";  // remove header writes these
+inline constexpr std::string_view kPngExtension = "png";  // add header writes these on request
 
 // The output file's name for an input path: the file-name part (after the
 // last delimiter: "/", and on Windows also "\" and ":"), with its last three bytes replaced by `extension`. The bytes cut

@@ -20,6 +20,23 @@ using namespace tarvo::testing;
 class CommandLineTest : public ::testing::Test {
  protected:
   CliResult Run(const std::vector<std::string>& args) { return RunCli(dir.path(), args); }
+
+  // A file and lines that must each appear in what `info` says of it.
+  struct InfoRow {
+    std::string file;
+    std::vector<std::string> lines;
+  };
+  void ExpectInfoLines(const std::vector<InfoRow>& rows) {
+    for (const InfoRow& row : rows) {
+      const CliResult result = Run({"info", row.file});
+      EXPECT_EQ(result.exitCode, 0) << row.file;
+      EXPECT_EQ(result.err, "") << row.file;
+      for (const std::string& line : row.lines) {
+        EXPECT_NE(result.out.find(line), std::string::npos) << row.file << " lacks: " << line << "in:\n" << result.out;
+      }
+    }
+  }
+
   TempDir dir;
 };
 
@@ -203,6 +220,9 @@ TEST_F(CommandLineTest, UsageErrorsExitTwoWithUsageOnStderr) {
       {"add-header", "--size", "800x", "p.bin"},
       {"add-header", "--size", "auto", "--width", "3", "p.bin"},
       {"remove-header", "--size", "auto", "p.bmp"},
+      {"add-header", "--format", "gif", "p.bin"},
+      {"add-header", "--format", "PNG", "p.bin"},
+      {"remove-header", "--format", "png", "p.bmp"},
   };
   for (const auto& args : rows) {
     const CliResult result = Run(args);
@@ -305,11 +325,7 @@ TEST_F(CommandLineTest, InfoSaysWhatEachFileIsAndWhatTheConversionsWouldDo) {
   // GIMP's X8R8G8B8: 32 bits whose masks leave the fourth byte out.
   std::filesystem::copy_file(std::filesystem::u8path(TARVO_EDITOR_FIXTURES "/bmp/gimp-x8r8g8b8.bmp"),
                              std::filesystem::u8path(dir / "gimp.bmp"));
-  struct Row {
-    std::string file;
-    std::vector<std::string> lines;  // each must appear in the FILE's description
-  };
-  const Row rows[] = {
+  const std::vector<InfoRow> rows = {
       {"logo.bin", {"logo.bin:\n", "  kind: not a BMP file, 70320 bytes\n", "  raw pixels: 17580 of 4 bytes\n",
                     "  fits: 293 x 60, 60 x 293, "}},
       {"opaque.bin", {"  fourth bytes: FF in every pixel\n"}},
@@ -344,14 +360,7 @@ TEST_F(CommandLineTest, InfoSaysWhatEachFileIsAndWhatTheConversionsWouldDo) {
                         "the pixels ignored): 70320 "
                         "bytes of pixels\n"}},
   };
-  for (const Row& row : rows) {
-    const CliResult result = Run({"info", row.file});
-    EXPECT_EQ(result.exitCode, 0) << row.file;
-    EXPECT_EQ(result.err, "") << row.file;
-    for (const std::string& line : row.lines) {
-      EXPECT_NE(result.out.find(line), std::string::npos) << row.file << " lacks: " << line << "in:\n" << result.out;
-    }
-  }
+  ExpectInfoLines(rows);
   // Files that cannot be read get their error line, and the exit code says so.
   const CliResult some = Run({"info", "logo.bin", "missing.bin", "paint.bmp"});
   EXPECT_EQ(some.exitCode, 1);
@@ -372,6 +381,56 @@ TEST_F(CommandLineTest, InfoMeasuresRunLengthPixelsByTheirCommands) {
                                  "  remove header: converts (rows turned top-down, 126 header bytes skipped, run-length "
                                  "palette indices expanded and looked up): 112 bytes of pixels\n"}) {
     EXPECT_NE(result.out.find(line), std::string::npos) << "lacks: " << line << "in:\n" << result.out;
+  }
+}
+
+// A PNG file: its picture, alpha, the colour chunks that change nothing,
+// an animation's default image, and the plan.
+TEST_F(CommandLineTest, InfoDescribesAPngFile) {
+  const auto copy = [this](const std::string& fixture, const std::string& name) {
+    WriteFile(dir / name, ReadFile(std::string(TARVO_PNG_FIXTURES) + "/" + fixture));
+  };
+  copy("png/imagemagick-interlaced.png", "interlaced.png");
+  copy("png/pillow-rgb.png", "rgb.png");
+  copy("png/pillow-p-trns.png", "palette.png");
+  copy("png/pillow-rgba-colour-chunks.png", "chunks.png");
+  copy("png/pillow-apng.png", "animated.png");
+  const std::vector<InfoRow> rows = {
+      {"interlaced.png", {"  kind: PNG file\n",
+                          "  picture: 13 x 7 pixels, RGB with alpha, 8 bits a sample, interlaced (Adam7): held whole "
+                          "in memory while it converts\n",
+                          "  alpha: an alpha channel\n", "  colour chunks: gAMA, cHRM, ignored: the samples are taken as stored\n",
+                          "  fourth byte: the picture's alpha\n", "  output: interlaced.bin, a new file\n",
+                          "  remove header: converts (PNG decoded): 364 bytes of pixels\n"}},
+      {"rgb.png", {"  picture: 13 x 7 pixels, RGB, 8 bits a sample, not interlaced\n", "  alpha: none\n",
+                   "  fourth byte: none (nothing at rgb.bin to take it from)\n",
+                   "  remove header: cannot convert: A PNG file without alpha (RGB, 8 bits a sample) has no fourth "
+                   "byte for the raw pixels: keep the exported BIN file of this picture at rgb.bin (exactly 364 "
+                   "bytes), save the picture as a PNG with alpha, or give every pixel one with --fourth-byte (such "
+                   "as --fourth-byte FF)\n"}},
+      {"palette.png", {"  picture: 13 x 7 pixels, palette, 4 bits a sample, not interlaced\n",
+                       "  palette: 16 colours\n", "  alpha: the palette's, from tRNS\n",
+                       "  fourth byte: the picture's transparency (tRNS)\n"}},
+      {"chunks.png", {"  colour chunks: gAMA, cHRM, iCCP, ignored: the samples are taken as stored\n"}},
+      {"animated.png", {"  animation: acTL: more pictures than one; converts its default image\n"}},
+  };
+  ExpectInfoLines(rows);
+}
+
+// info with --format png says which PNG add header would write: RGB alone
+// where every fourth byte is 00.
+TEST_F(CommandLineTest, InfoSaysWhichPngAddHeaderWrites) {
+  const std::string pixels = SomeBytes(3 * 2 * 4);
+  WriteFile(dir / "varied.bin", pixels);
+  WriteFile(dir / "clear.bin", WithFourthBytes(pixels, '\0'));
+  for (const auto& [file, line] :
+       {std::pair<std::string, std::string>{"varied.bin", "  format: PNG, 8-bit RGB with the fourth byte as alpha\n"},
+        {"clear.bin", "  format: PNG, 8-bit RGB without alpha: every fourth byte is 00\n"}}) {
+    const CliResult result = Run({"info", "--format", "png", "--size", "3x2", file});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_NE(result.out.find(line), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("  output: " + file.substr(0, file.size() - 3) + "png, a new file\n"), std::string::npos)
+        << result.out;
   }
 }
 

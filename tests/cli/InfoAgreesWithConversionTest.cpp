@@ -51,6 +51,14 @@ std::string Paint(int height = kHeight) {  // a 24-bit save, rows bottom to top
   return MakeBmp({.width = kWidth, .height = height, .bitsPerPixel = 24}, kRaw);
 }
 
+// A PNG file an image program saved (tests/fixtures/png).
+std::string Png(const std::string& name) { return ReadFile(std::string(TARVO_PNG_FIXTURES) + "/" + name); }
+
+// Writes the PNG fixture `name` at `file` in the row's folder.
+std::function<void(const TempDir&)> PngAt(std::string name, std::string file) {
+  return [name, file](const TempDir& d) { WriteFile(d / file, Png(name)); };
+}
+
 void MakeReadOnly(const std::string& path) {
 #ifdef _WIN32
   ::SetFileAttributesW(WidePath(path).c_str(), FILE_ATTRIBUTE_READONLY);
@@ -111,6 +119,11 @@ const Row kRows[] = {
      "remove-header", {}, "own.bmp", Verdict::kCannotConvert, {}, true},
     {"AddHeaderConverts", [](const TempDir& d) { WriteFile(d / "logo.bin", kRaw); }, "add-header",
      {"--width", std::to_string(kWidth), "--height", std::to_string(kHeight)}, "logo.bin", Verdict::kConverts},
+    {"AddHeaderAsPng", [](const TempDir& d) { WriteFile(d / "logo.bin", kRaw); }, "add-header",
+     {"--format", "png", "--size", std::to_string(kWidth) + "x" + std::to_string(kHeight)}, "logo.bin",
+     Verdict::kConverts},
+    {"AddHeaderAsPngOfNoPixels", [](const TempDir& d) { WriteFile(d / "logo.bin", ""); }, "add-header",
+     {"--format", "png", "--size", "0x5"}, "logo.bin", Verdict::kCannotConvert},
     {"AddHeaderAtTheDefaultSizeMismatches", [](const TempDir& d) { WriteFile(d / "logo.bin", kRaw); }, "add-header",
      {}, "logo.bin", Verdict::kSizeMismatch},
     {"AddHeaderAtTheSizeThePixelsShow",
@@ -121,7 +134,36 @@ const Row kRows[] = {
      {"--size", "auto"}, "flat.bin", Verdict::kCannotConvert},
     {"AddHeaderWithAFieldThatIsNoInteger", [](const TempDir& d) { WriteFile(d / "logo.bin", kRaw); }, "add-header",
      {"--width", "nine"}, "logo.bin", Verdict::kCannotConvert},
+    // PNG files: the alpha, or the fourth byte by the same rule as a BMP's;
+    // damage the chunks before the pixels show, or their lengths.
+    {"PngWithAlpha", PngAt("png/pillow-rgba.png", "logo.png"), "remove-header", {}, "logo.png", Verdict::kConverts},
+    {"InterlacedPng", PngAt("png/imagemagick-interlaced.png", "logo.png"), "remove-header", {}, "logo.png",
+     Verdict::kConverts},
+    {"PngWithoutAlpha", PngAt("png/pillow-rgb.png", "logo.png"), "remove-header", {}, "logo.png",
+     Verdict::kCannotConvert},
+    {"PngWithoutAlphaWithItsExport",
+     [](const TempDir& d) {
+       WriteFile(d / "logo.png", Png("png/pillow-rgb.png"));
+       WriteFile(d / "logo.bin", Png("expected/pillow-rgb.raw"));
+     },
+     "remove-header", {}, "logo.png", Verdict::kConverts},
+    {"PngWithoutAlphaFourthByteGiven", PngAt("png/pillow-l.png", "logo.png"), "remove-header",
+     {"--fourth-byte", "7F"}, "logo.png", Verdict::kConverts},
+    {"TruncatedPng", PngAt("damaged/truncated-in-idat.png", "cut.png"), "remove-header", {}, "cut.png",
+     Verdict::kCannotConvert},
+    {"PngWithoutIend", PngAt("damaged/truncated-no-iend.png", "cut.png"), "remove-header", {}, "cut.png",
+     Verdict::kCannotConvert},
+    {"PngHeaderCrc", PngAt("damaged/crc-ihdr.png", "bad.png"), "remove-header", {}, "bad.png",
+     Verdict::kCannotConvert},
+    {"PngHeaderOutOfRange", PngAt("damaged/ihdr-depth-3.png", "bad.png"), "remove-header", {}, "bad.png",
+     Verdict::kCannotConvert},
+    {"PngTooLarge", PngAt("damaged/too-large.png", "big.png"), "remove-header", {"--fourth-byte", "FF"}, "big.png",
+     Verdict::kCannotConvert},
+    {"PngIdatsApart", PngAt("damaged/idat-apart.png", "bad.png"), "remove-header", {}, "bad.png",
+     Verdict::kCannotConvert},
 #ifndef _WIN32
+    {"PngFromAPipe", [](const TempDir& d) { ::mkfifo((d / "pipe.png").c_str(), 0600); }, "remove-header", {},
+     "pipe.png", Verdict::kConverts, Png("png/imagemagick-rgba16.png")},
     {"BottomUpFromAPipe", [](const TempDir& d) { ::mkfifo((d / "pipe.bmp").c_str(), 0600); }, "remove-header",
      {"--fourth-byte", "FF"}, "pipe.bmp", Verdict::kCannotConvert, Paint()},
     {"TopDownFromAPipe", [](const TempDir& d) { ::mkfifo((d / "pipe.bmp").c_str(), 0600); }, "remove-header",

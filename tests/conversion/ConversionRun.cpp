@@ -14,6 +14,7 @@ Ran Run(Conversion conversion, const Fields& fields, std::string_view outputFold
     ran.failure = ValueOf(failure);
     ran.bmp = failure.bmp();
     ran.sizeThere = failure.size();
+    ran.png = failure.png();
   }
   return ran;
 }

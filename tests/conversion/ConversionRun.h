@@ -10,6 +10,7 @@
 #include "FailureOf.h"
 #include "tarvo/AddHeader.h"
 #include "tarvo/BmpFacts.h"
+#include "tarvo/PngFacts.h"
 #include "tarvo/RemoveHeader.h"
 
 namespace tarvo::testing {
@@ -22,6 +23,7 @@ struct Ran {
   // is about a number the message quotes.
   BmpFacts bmp;
   std::optional<std::uint64_t> sizeThere;
+  std::optional<PngFacts> png;  // the failure's facts about a PNG file
 };
 
 Ran RunAddHeader(const AddHeaderFields& fields, std::string_view outputFolder = {});

@@ -34,6 +34,18 @@ const char* NameOf(Refusal refusal) {
     case Refusal::kRunPastPicture: return "kRunPastPicture";
     case Refusal::kPaletteIndex: return "kPaletteIndex";
     case Refusal::kNoFourthByte: return "kNoFourthByte";
+    case Refusal::kPngSignature: return "kPngSignature";
+    case Refusal::kPngCrc: return "kPngCrc";
+    case Refusal::kPngTruncated: return "kPngTruncated";
+    case Refusal::kPngHeaderOutOfRange: return "kPngHeaderOutOfRange";
+    case Refusal::kPngTooLarge: return "kPngTooLarge";
+    case Refusal::kPngChunkMissing: return "kPngChunkMissing";
+    case Refusal::kPngChunkMisplaced: return "kPngChunkMisplaced";
+    case Refusal::kPngChunkLength: return "kPngChunkLength";
+    case Refusal::kPngUnknownCritical: return "kPngUnknownCritical";
+    case Refusal::kPngZlib: return "kPngZlib";
+    case Refusal::kPngPaletteIndex: return "kPngPaletteIndex";
+    case Refusal::kPngNoPicture: return "kPngNoPicture";
   }
   return nullptr;
 }

@@ -119,7 +119,8 @@ TEST_F(RemoveHeaderLayoutsTest, OtherFilesAreRefusedWithTheirReasonAndNothingIsM
   };
   const Row rows[] = {
       {"empty", "", Refusal::kEmptyFile, nullptr},
-      {"a PNG", "\x89PNG\r\n\x1A\n"s + raw, Refusal::kNotBmp, nullptr},
+      // (a PNG is read as one: tests/conversion/PngFilesTest.cpp)
+      {"a GIF", "GIF89a"s + raw, Refusal::kNotBmp, nullptr},
       {"raw pixels", raw, Refusal::kNotBmp, nullptr},
       {"2 bits", withBits(2, 0), Refusal::kBitsPerPixel, [](const BmpFacts& bmp) {
          EXPECT_EQ(bmp.bitsPerPixel, 2);

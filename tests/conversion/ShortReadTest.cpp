@@ -14,6 +14,7 @@
 #include "BmpFiles.h"
 #include "bmp/BmpLayout.h"
 #include "ChunkedPipe.h"
+#include "PngFixtures.h"
 #include "ConversionRun.h"
 #include "tarvo/RemoveHeader.h"
 #include "TestFiles.h"
@@ -154,6 +155,35 @@ TEST(PipeSizeTest, RemoveHeaderRefusesAPipeThatEndsEarly) {
     EXPECT_EQ(run.outcome, std::nullopt) << size;
     EXPECT_EQ(ReadFile(dir / "in.bin"), "an earlier output") << size;
     EXPECT_EQ(FolderEntries(dir.path()), Strings{"in.bin"}) << size;
+  }
+}
+
+// A PNG read from a pipe in odd chunks gives what it gives from a file,
+// or the same refusal, with nothing made: its chunks are read straight on,
+// and a damage a file shows by its length shows while the pipe is read.
+TEST(PngFromAPipeTest, GivesWhatTheFileGives) {
+  TempDir dir;
+  CurrentDirectory here{dir.path()};
+  for (const PngFixture& fixture : PngFixtures()) {
+    ASSERT_EQ(::mkfifo((dir / "in.png").c_str(), 0600), 0);
+    PipeFeed pipe(dir / "in.png", ReadFile(PngFixturePath(fixture.file)), kOddChunks);
+    const Ran run = RunRemoveHeader({"in.png", false, "", "", 0x5A});
+    pipe.Finish();
+    EXPECT_EQ(run.failure, std::nullopt) << fixture.file;
+    const std::string expected = ReadFile(PngFixturePath(fixture.expected));
+    EXPECT_TRUE(ReadFile(dir / "in.bin") == (fixture.alpha ? expected : WithFourthBytes(expected, '\x5A')))
+        << fixture.file;
+    std::filesystem::remove(dir / "in.png");
+    std::filesystem::remove(dir / "in.bin");
+  }
+  for (const DamagedPng& damaged : DamagedPngs()) {
+    ASSERT_EQ(::mkfifo((dir / "in.png").c_str(), 0600), 0);
+    PipeFeed pipe(dir / "in.png", ReadFile(PngFixturePath(damaged.file)), kOddChunks);
+    const Ran run = RunRemoveHeader({"in.png", false, "", "", 0x5A});
+    pipe.Finish();
+    EXPECT_EQ(run.failure, Refused(damaged.refusal)) << damaged.file;
+    EXPECT_EQ(FolderEntries(dir.path()), Strings{"in.png"}) << damaged.file;
+    std::filesystem::remove(dir / "in.png");
   }
 }
 

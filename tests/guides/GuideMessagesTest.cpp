@@ -284,7 +284,7 @@ const std::vector<MessageCase>& Cases() {
       {"Not a BMP file: the file is empty; choose the BMP file of the picture.", Where::kEverywhere,
        [](Stage& s) { return RemoveHeaderOfBytes(s, ""); }},
       {"Not a BMP file: it does not start with \"BM\"; choose the BMP file of the picture.", Where::kEverywhere,
-       [](Stage& s) { return RemoveHeaderOf(s, "not-bmp-png"); }},
+       [](Stage& s) { return RemoveHeaderOf(s, "not-bmp-raw"); }},
       {"A truncated BMP file: …", Where::kEverywhere, [](Stage& s) { return RemoveHeaderOf(s, "truncated-header"); }},
       {"A truncated BMP file: it ends inside its header; save the picture again.", Where::kEverywhere,
        [](Stage& s) { return RemoveHeaderOf(s, "truncated-header"); }},

@@ -50,7 +50,7 @@ TEST(FailureTextTest, NotAnIntegerNamesTheWholeText) {
 // through to the catch-all.
 TEST(FailureTextTest, EveryRefusalHasItsOwnWords) {
   std::set<std::string> seen;
-  for (int code = static_cast<int>(Refusal::kOutputIsInput); code <= static_cast<int>(Refusal::kNoFourthByte);
+  for (int code = static_cast<int>(Refusal::kOutputIsInput); code <= static_cast<int>(Refusal::kPngNoPicture);
        ++code) {
     const std::string message = FailureMessage(Failure::Refused(static_cast<Refusal>(code), "x.bin"));
     EXPECT_EQ(message.find("Refused ("), std::string::npos) << code;
@@ -195,6 +195,56 @@ TEST(FailureTextTest, EveryRefusalOfABmpFileSaysWhatToDo) {
     }
   }
 }
+
+// A PNG file's refusals name the chunk and the offset of the damage, or the
+// fields that are out of range, and say to save the picture again.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+TEST(FailureTextTest, PngRefusalsNameWhereTheDamageIs) {
+  const std::string again = "; save the picture again as PNG or as a 32-bit BMP";
+  const auto refused = [](Refusal refusal, PngFacts facts) {
+    facts.refusal = refusal;
+    return FailureMessage(Failure::RefusedPng(facts));
+  };
+  EXPECT_EQ(refused(Refusal::kPngSignature, {}),
+            "A damaged PNG file: the rest of its signature is not PNG's, as when a PNG file is copied as text" + again);
+  EXPECT_EQ(refused(Refusal::kPngCrc, {.chunk = "IDAT", .offset = 57}),
+            "A damaged PNG file: the CRC of its IDAT chunk at offset 57 does not match its bytes" + again);
+  EXPECT_EQ(refused(Refusal::kPngTruncated, {.offset = 439}),
+            "A truncated PNG file: it ends before its IEND chunk, after 439 bytes" + again);
+  EXPECT_EQ(refused(Refusal::kPngHeaderOutOfRange, {.width = 13, .height = 7, .bitDepth = 3, .colourType = 6}),
+            "A damaged PNG file: its IHDR chunk describes no PNG picture (width 13, height 7, bit depth 3, colour "
+            "type 6, compression 0, filter 0, interlace 0)" + again);
+  EXPECT_EQ(refused(Refusal::kPngTooLarge, {.width = 65536, .height = 16384, .rawBytes = 4294967296}),
+            "Picture too large for a raw file: 65536 x 16384 pixels make 4294967296 bytes, at most 4294967239 fit");
+  EXPECT_EQ(refused(Refusal::kPngChunkMissing, {.chunk = "PLTE"}),
+            "A damaged PNG file: it has no PLTE chunk where the picture needs one" + again);
+  EXPECT_EQ(refused(Refusal::kPngChunkMisplaced, {.chunk = "IDAT", .offset = 100}),
+            "A damaged PNG file: its IDAT chunk at offset 100 stands where it may not" + again);
+  EXPECT_EQ(refused(Refusal::kPngChunkLength, {.chunk = "PLTE", .offset = 33}),
+            "A damaged PNG file: its PLTE chunk at offset 33 has a length it cannot have" + again);
+  EXPECT_EQ(refused(Refusal::kPngChunkLength, {.offset = 33}),
+            "A damaged PNG file: what stands at offset 33 is no chunk" + again);
+  EXPECT_EQ(refused(Refusal::kPngUnknownCritical, {.chunk = "ZZZZ"}),
+            "A PNG file with a ZZZZ chunk, which a reader must understand to show the picture, and this program "
+            "does not" + again);
+  EXPECT_EQ(refused(Refusal::kPngZlib, {}),
+            "A damaged PNG file: its compressed pixels are damaged or end early" + again);
+  EXPECT_EQ(refused(Refusal::kPngPaletteIndex, {.paletteColours = 2, .paletteIndex = 2}),
+            "A damaged PNG file: a pixel names colour 2 of a palette of 2" + again);
+  // No fourth byte: the PNG's samples, the export to keep, and how to save it with alpha.
+  const PngFacts grey{.bitDepth = 16, .colourType = 0, .rawBytes = 364};
+  EXPECT_EQ(FailureMessage(Failure::NoFourthByte(grey, "in.bin", 4)),
+            "A PNG file without alpha (grey, 16 bits a sample) has no fourth byte for the raw pixels: keep the "
+            "exported BIN file of this picture at in.bin (exactly 364 bytes; the file there holds 4), or save the "
+            "picture as a PNG with alpha");
+  const PngFacts oneBit{.bitDepth = 1, .colourType = 3, .rawBytes = 8};
+  EXPECT_EQ(FailureMessage(Failure::NoFourthByte(oneBit, "in.bin", std::nullopt), Audience::kCommandLine),
+            "A PNG file without alpha (palette, 1 bit a sample) has no fourth byte for the raw pixels: keep the "
+            "exported BIN file of this picture at in.bin (exactly 8 bytes), save the picture as a PNG with alpha, "
+            "or give every pixel one with --fourth-byte (such as --fourth-byte FF)");
+}
+#pragma GCC diagnostic pop
 
 TEST(StatusTextTest, EachOutcomeHasItsText) {
   EXPECT_EQ(StatusText(Outcome::kHeaderAdded), "加文件头结束！");

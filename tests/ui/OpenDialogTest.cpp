@@ -136,19 +136,22 @@ void OpenDialogTest::Choose(TForm1& form, QPushButton* button, const QString& pa
 
 void OpenDialogTest::dialogOfEachButton_data() {
   QTest::addColumn<QString>("button");
-  QTest::addColumn<QString>("filter");
+  QTest::addColumn<QStringList>("filters");
   QTest::addColumn<QString>("type");
   QTest::addColumn<QStringList>("listed");
-  QTest::newRow("Button1") << "Button1" << "BIN文件 (*.bin)" << "BIN文件" << QStringList{"B.BIN", "a.bin", "c.Bin", "sub"};
-  QTest::newRow("Button3") << "Button3" << "BMP文件 (*.BMP)" << "BMP文件" << QStringList{"E.BMP", "d.bmp", "sub"};
+  QTest::newRow("Button1") << "Button1" << QStringList{"BIN文件 (*.bin)"} << "BIN文件"
+                           << QStringList{"B.BIN", "a.bin", "c.Bin", "sub"};
+  // BMP first and chosen; PNG after it.
+  QTest::newRow("Button3") << "Button3" << QStringList{"BMP文件 (*.BMP)", "PNG文件 (*.png)"} << "BMP文件"
+                           << QStringList{"E.BMP", "d.bmp", "sub"};
 }
 
 void OpenDialogTest::dialogOfEachButton() {
   QFETCH(QString, button);
-  QFETCH(QString, filter);
+  QFETCH(QStringList, filters);
   QFETCH(QString, type);
   QFETCH(QStringList, listed);
-  for (const char* name : {"a.bin", "B.BIN", "c.Bin", "d.bmp", "E.BMP", "f.txt", "bin", "g.bin.txt"})
+  for (const char* name : {"a.bin", "B.BIN", "c.Bin", "d.bmp", "E.BMP", "f.txt", "bin", "g.bin.txt", "h.png"})
     WriteFile(In(QStringLiteral("list/") + QString::fromLatin1(name)), "x");
   TForm1 form;
   ShowActive(form);
@@ -161,11 +164,11 @@ void OpenDialogTest::dialogOfEachButton() {
     QVERIFY(files->testOption(QFileDialog::DontUseNativeDialog));
     QCOMPARE(files->defaultSuffix(), QString());
     QCOMPARE(files->windowModality(), Qt::ApplicationModal);
-    // One entry in the type list, showing the description alone.
-    QCOMPARE(files->nameFilters(), QStringList{filter});
+    // The group's entries in the type list, showing the descriptions alone.
+    QCOMPARE(files->nameFilters(), filters);
     const auto* types = files->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
     QVERIFY(types);
-    QCOMPARE(types->count(), 1);
+    QCOMPARE(types->count(), filters.size());
     QCOMPARE(types->currentText(), type);
     // Folders, and the files that match whatever the letter case.
     files->setDirectory(In(QStringLiteral("list")));
@@ -244,7 +247,7 @@ void OpenDialogTest::lastChoiceFillsTheNextDialog() {
   Choose(form, form.Button1, In(QStringLiteral("a/pic.bin")));
   modals_->Next([&](QDialog& dialog) {
     auto& files = static_cast<QFileDialog&>(dialog);
-    QCOMPARE(files.nameFilters(), QStringList{QStringLiteral("BMP文件 (*.BMP)")});
+    QCOMPARE(files.nameFilters(), (QStringList{QStringLiteral("BMP文件 (*.BMP)"), QStringLiteral("PNG文件 (*.png)")}));
     QCOMPARE(files.directory().absolutePath(), In(QStringLiteral("a")));
     QCOMPARE(NameBox(dialog)->text(), QStringLiteral("pic.bin"));
     QCOMPARE(files.selectedFiles(), QStringList{In(QStringLiteral("a/pic.bin"))});

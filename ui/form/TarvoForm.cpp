@@ -14,7 +14,8 @@ namespace tarvo::form {
 namespace {
 
 constexpr std::string_view kRawPixelFilter = "BIN文件|*.bin";
-constexpr std::string_view kBmpFilter = "BMP文件|*.BMP";
+// BMP first, the default type; PNG, which remove header reads too, after it.
+constexpr std::string_view kRemoveHeaderFilter = "BMP文件|*.BMP|PNG文件|*.png";
 
 // The path field a file of this name goes into when the program is started
 // with it: by its extension, whatever its letter case.
@@ -26,7 +27,7 @@ std::optional<Field> FieldForExtension(std::string_view path) {
     return lower;
   }();
   if (name == ".bin") return Field::kRawPixelPath;
-  if (name == ".bmp") return Field::kBmpPath;
+  if (name == ".bmp" || name == ".png") return Field::kBmpPath;
   return std::nullopt;
 }
 
@@ -90,7 +91,7 @@ void TarvoForm::Button2Click() noexcept {
 }
 
 void TarvoForm::Button3Click() noexcept {
-  ReportFailures([this] { ChooseFile(StatusLabel::kRemoveHeader, kBmpFilter, Field::kBmpPath); });
+  ReportFailures([this] { ChooseFile(StatusLabel::kRemoveHeader, kRemoveHeaderFilter, Field::kBmpPath); });
 }
 
 void TarvoForm::Button4Click() noexcept {

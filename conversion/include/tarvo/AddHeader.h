@@ -8,6 +8,12 @@
 
 namespace tarvo {
 
+// The picture file add header writes.
+enum class PictureFormat {
+  kBmp,  // 32-bit BMP, the raw pixels as they stand behind the header (the default, and the window's)
+  kPng,  // PNG, 8-bit RGB with alpha; RGB alone when every fourth byte is 00
+};
+
 // The texts add header works from, exactly as the user typed them.
 struct AddHeaderFields {
   std::string path;    // the raw pixel file
@@ -16,12 +22,14 @@ struct AddHeaderFields {
   // The width and height from the pixels instead (SizeGuess.h): a size the
   // guess is not sure of is refused, with nothing written.
   bool guessSize = false;
+  PictureFormat format = PictureFormat::kBmp;
 };
 
 struct AddHeaderPlan;
 
 // Writes the raw pixel file at `fields.path` as a 32-bit BMP named by the
-// output-name rule ("bmp") in `outputFolder` (empty: the current directory).
+// output-name rule ("bmp") in `outputFolder` (empty: the current directory),
+// or as a PNG ("png") when `fields.format` asks for one.
 // A size other than width x height x 4 writes nothing and gives
 // kSizeMismatch; success gives kHeaderAdded. Failures throw Failure after
 // closing the files opened, and leave the output name as it was.

@@ -22,6 +22,12 @@ struct AddHeaderPlan {
   std::int32_t height = 0;
   std::optional<SizeGuess> guess;          // where the size was to come from the pixels
   std::uint64_t pixelBytes = 0;            // width x height x 4, when that is no negative count
+  PictureFormat format = PictureFormat::kBmp;
+  // A PNG: with alpha from the fourth bytes, or RGB alone when every fourth
+  // byte is 00 (such a picture would open fully transparent; remove header
+  // takes the fourth bytes back from the raw file at its output name). A
+  // pipe cannot be read twice: it gets alpha.
+  bool pngAlpha = true;
 
   OutputPlan output;
 

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "tarvo/BmpFacts.h"
+#include "tarvo/PngFacts.h"
 #include "tarvo/Refusal.h"
 #include "tarvo/SizeGuess.h"
 
@@ -27,9 +28,13 @@ class Failure : public std::exception {
   static Failure NotAnInteger(std::string_view text);
   static Failure Refused(Refusal refusal, std::string_view subject = {});
   static Failure RefusedBmp(Refusal refusal, const BmpFacts& bmp);
+  // Refuses a PNG file: `png.refusal`, with its chunk and offset.
+  static Failure RefusedPng(const PngFacts& png);
   // Refuses a picture without a fourth byte, for the output at `outputPath`
   // where a file of `sizeThere` bytes (if any) stands.
   static Failure NoFourthByte(const BmpFacts& bmp, std::string_view outputPath,
+                              std::optional<std::uint64_t> sizeThere);
+  static Failure NoFourthByte(const PngFacts& png, std::string_view outputPath,
                               std::optional<std::uint64_t> sizeThere);
   // Refuses to guess a size the pixels do not make sure of.
   static Failure SizeUnsure(const SizeGuess& guess);
@@ -39,6 +44,8 @@ class Failure : public std::exception {
   Refusal refusal() const noexcept { return static_cast<Refusal>(code_); }
   const std::string& subject() const noexcept { return subject_; }
   const BmpFacts& bmp() const noexcept { return bmp_; }
+  // What the PNG file's chunks say, where a PNG file is refused.
+  const std::optional<PngFacts>& png() const noexcept { return png_; }
   const std::optional<std::uint64_t>& size() const noexcept { return size_; }
   const std::optional<SizeGuess>& sizeGuess() const noexcept { return sizeGuess_; }
 
@@ -52,6 +59,7 @@ class Failure : public std::exception {
   int code_;
   std::string subject_;
   BmpFacts bmp_;
+  std::optional<PngFacts> png_;
   std::optional<std::uint64_t> size_;
   std::optional<SizeGuess> sizeGuess_;
 };

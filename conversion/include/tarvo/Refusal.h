@@ -35,6 +35,20 @@ enum class Refusal {
   kPaletteIndex,          // a pixel names a colour beyond the palette (paletteIndex)
   kNoFourthByte,          // the picture has no fourth byte and nothing gives it; subject(): the output
                           // path, size(): the size of the file there, if any
+  // The PNG file; png() holds what its chunks say, and chunk and offset where the damage is.
+  kPngSignature,          // "\x89PNG" in front, but not the rest of the signature (a text-mode copy)
+  kPngCrc,                // a chunk whose CRC does not match its bytes
+  kPngTruncated,          // the file ends before its IEND chunk
+  kPngHeaderOutOfRange,   // IHDR's fields describe no PNG picture
+  kPngTooLarge,           // more raw bytes than a raw file may hold (kMaxPixelBytes)
+  kPngChunkMissing,       // chunk: a chunk the picture needs (IHDR first, PLTE, IDAT)
+  kPngChunkMisplaced,     // chunk: in a place it may not stand (after IDAT, twice, IDATs apart)
+  kPngChunkLength,        // chunk: a length it cannot have
+  kPngUnknownCritical,    // chunk: a chunk that must be understood and is not
+  kPngZlib,               // the compressed pixels are damaged, or end early
+  kPngPaletteIndex,       // a pixel names a colour beyond the palette (paletteIndex)
+  // Add header's PNG.
+  kPngNoPicture,          // subject(): "WxH", a size with no pixels, which no PNG holds
 };
 
 }  // namespace tarvo

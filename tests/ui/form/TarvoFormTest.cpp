@@ -96,8 +96,8 @@ TEST_F(TarvoFormTest, FileChoosingButtonsClearRunTheDialogAndTakeTheChoice) {
       {"Button1, cancelled", &TarvoForm::Button1Click, std::nullopt, {"Label4 = ", "execute BIN文件|*.bin with "},
        "/start/"},
       {"Button3, confirmed", &TarvoForm::Button3Click, "/图片/界面.BMP",
-       {"Label6 = ", "execute BMP文件|*.BMP with ", "Edit4 := /图片/界面.BMP", "Label6 = "}, "/图片/"},
-      {"Button3, cancelled", &TarvoForm::Button3Click, std::nullopt, {"Label6 = ", "execute BMP文件|*.BMP with "},
+       {"Label6 = ", "execute BMP文件|*.BMP|PNG文件|*.png with ", "Edit4 := /图片/界面.BMP", "Label6 = "}, "/图片/"},
+      {"Button3, cancelled", &TarvoForm::Button3Click, std::nullopt, {"Label6 = ", "execute BMP文件|*.BMP|PNG文件|*.png with "},
        "/start/"},
   };
   for (const auto& row : rows) {
@@ -136,7 +136,7 @@ TEST_F(TarvoFormTest, TheOtherButtonOpensOnTheFileChosenLast) {
   log.clear();
   dialog.WillAnswer("/pics/logo.bin");  // confirmed without editing
   form.Button3Click();
-  EXPECT_EQ(log, (Log{"Label6 = ", "execute BMP文件|*.BMP with /pics/logo.bin", "Edit4 := /pics/logo.bin",
+  EXPECT_EQ(log, (Log{"Label6 = ", "execute BMP文件|*.BMP|PNG文件|*.png with /pics/logo.bin", "Edit4 := /pics/logo.bin",
                       "Label6 = "}));
 }
 
@@ -183,7 +183,7 @@ TEST_F(TarvoFormTest, AFailureOutsideTheConversionsEndsInTheErrorBoxToo) {
   dialog.throwCode = 0;  // not even a std::exception
   form.Button3Click();
   EXPECT_EQ(log, (Log{"Label4 = ", "execute BIN文件|*.bin with ", "box [tarvo-bmp] dialog failed 7.", "Label6 = ",
-                      "execute BMP文件|*.BMP with ", "box [tarvo-bmp] Unknown error."}));
+                      "execute BMP文件|*.BMP|PNG文件|*.png with ", "box [tarvo-bmp] Unknown error."}));
 }
 
 // The files the program is started with, relative ones found from where it
@@ -205,6 +205,7 @@ TEST(TarvoFormOpenFilesTest, EachFileGoesIntoTheGroupItsExtensionNames) {
   } rows[] = {
       {"one .bin", {"/pics/logo.bin"}, root + "/pics/logo.bin", "", root + "/pics/"},
       {"one .BMP, relative", {"Art.BMP"}, "", s + "Art.BMP", s},
+      {"one .PNG, which remove header reads too", {"/pics/logo.PNG"}, "", root + "/pics/logo.PNG", root + "/pics/"},
       // each relative one from the start folder, not from the folder of the one before
       {"relative ones in two folders",
        {std::string("pics") + kSeparator + "x.bin", "y.bmp"},

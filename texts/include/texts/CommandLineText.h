@@ -29,6 +29,7 @@ enum class UsageProblem {
   kFourthByteNotTwoHexDigits,
   kSizeNotAutoOrWidthByHeight,
   kSizeBesideWidthOrHeight,
+  kFormatNotBmpOrPng,
 };
 std::string UsageProblemText(UsageProblem problem, std::string_view name = {}, std::string_view command = {});
 

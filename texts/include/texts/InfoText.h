@@ -13,8 +13,8 @@
 
 namespace tarvo {
 
-// A BMP file: its header, where the fourth byte and the output come from
-// and go, and remove header's verdict. Lines indented by two spaces, each
+// A BMP or PNG file: its header or chunks, where the fourth byte and the
+// output come from and go, and remove header's verdict. Lines indented by two spaces, each
 // ending in a newline.
 std::string RemoveHeaderInfo(const RemoveHeaderPlan& plan);
 
@@ -24,7 +24,7 @@ std::string RemoveHeaderInfo(const RemoveHeaderPlan& plan);
 std::string AddHeaderInfo(const AddHeaderPlan& plan, const std::optional<FourthByteSurvey>& survey,
                           const SizeGuess& likely);
 
-// A pipe that is no BMP file: nothing more can be said.
+// A pipe that is no BMP or PNG file: nothing more can be said.
 std::string PipeInfo();
 
 }  // namespace tarvo
