@@ -13,6 +13,9 @@ namespace {
 
 // IDAT chunks of this size: few chunks, little memory.
 constexpr std::size_t kDataChunkSize = 256 * 1024;
+constexpr int kDeflateLevel = 6;
+constexpr int kDeflateWindowBits = 15;  // zlib's largest window, 32 KiB
+constexpr int kDeflateMemLevel = 9;
 
 void PutBigEndian32(unsigned char* at, std::uint32_t value) {
   at[0] = static_cast<unsigned char>(value >> 24);
@@ -29,8 +32,14 @@ struct PngWriter::Stream {
 
 PngWriter::PngWriter(OutputFile& output, std::uint32_t width, std::uint32_t height, bool alpha)
     : output_(output), width_(width), alpha_(alpha), stream_(std::make_unique<Stream>()) {
-  // zlib's default level (6), until the bench measures a better one.
-  if (deflateInit(&stream_->z, Z_DEFAULT_COMPRESSION) != Z_OK) throw std::bad_alloc();
+  // Level 6 is the lowest that keeps the file no larger than Pillow's and
+  // ImageMagick's of the same pixels (levels 1 and 3 are up to a fifth larger,
+  // 9 is 3 times slower: docs/benchmarks.md). Filtered rows are mostly
+  // small values, which Z_FILTERED codes better; memLevel 9, as
+  // the image libraries use, takes 128 KiB more for a smaller file.
+  if (deflateInit2(&stream_->z, kDeflateLevel, Z_DEFLATED, kDeflateWindowBits, kDeflateMemLevel, Z_FILTERED) != Z_OK) {
+    throw std::bad_alloc();
+  }
   const std::size_t rowBytes = std::size_t{width} * (alpha ? 4 : 3);
   row_.resize(rowBytes);
   prior_.assign(rowBytes, 0);
