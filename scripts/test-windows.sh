@@ -46,6 +46,9 @@ if command -v Xvfb >/dev/null && ! start_xvfb "$build/xvfb.log"; then
 fi
 # Server and services up before ctest, so that no test's pipes are held by them.
 bash tests/windows/wine-prefix.sh start "$prefix"
-ctest --test-dir "$build" --output-on-failure -j"$(nproc)"
+# A Wine process now and then ends at its start, before the program runs
+# (no output at all, a tenth of a second): a test that fails is run once
+# more, and its first failure stays in the log above the rerun.
+ctest --test-dir "$build" --output-on-failure -j"$(nproc)" --repeat until-pass:2
 
 (cd "$build" && cpack -G ZIP)
