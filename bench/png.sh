@@ -40,18 +40,13 @@ pillow="$python $repo/bench/pillow_png.py"
 # --- the pictures ------------------------------------------------------------
 export LC_ALL=C
 size=$((width * height * 4))
-band=$((size < 1048576 ? size / 2 : 524288))
 mkdir -p "$scratch"
 cd "$scratch"
 rm -rf out exports
 mkdir out exports
-head -c $band /dev/urandom > band.detail
-head -c $band < <(yes $'\xfe\xfe\xfe\xff' | tr -d '\n') > band.background
-for ((i = 0; i < size / (2 * band); i++)); do cat band.detail band.background; done > big.bin
-rm band.detail band.background
+banded_picture $size big.bin
 # The same pixels with every fourth byte 00: an RGB PNG, and its export.
 $python -c "
-import sys
 pixels = bytearray(open('big.bin', 'rb').read())
 pixels[3::4] = bytes(len(pixels) // 4)
 open('rgb.bin', 'wb').write(pixels)"

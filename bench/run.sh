@@ -61,10 +61,8 @@ mkdir -p "$scratch/out"
 cd "$scratch"
 if [ ! -f big.bin ] || [ "$(stat -c %s big.bin)" -ne $size ]; then
   echo "making the 256 MiB test pictures in $scratch" >&2
-  head -c 524288 /dev/urandom > band.detail
-  head -c 524288 < <(yes $'\xfe\xfe\xfe\xff' | tr -d '\n') > band.background
-  for ((i = 0; i < size / 1048576; i++)); do cat band.detail band.background; done > big.bin
-  rm -f band.detail band.background editors.bmp
+  banded_picture $size big.bin
+  rm -f editors.bmp
 fi
 if [ ! -f scattered.bmp ] || [ "$(stat -c %s scattered.bmp)" -ne $((size + 56)) ]; then
   "$tools/make_picture" scattered $width $height 10 scattered.bin

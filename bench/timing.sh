@@ -96,4 +96,17 @@ file_system() {
   echo "$type on $device (rotational=$rotational)"
 }
 
+# banded_picture BYTES FILE: the benchmarks' picture, like an interface
+# picture: bands of random detail, which no filter or deflate shrinks,
+# alternating with the flat FE FE FE background that --recolour replaces,
+# 512 KiB each (half the picture each for a picture under 1 MiB).
+banded_picture() {
+  local size=$1 file=$2 band i
+  band=$((size < 1048576 ? size / 2 : 524288))
+  head -c $band /dev/urandom >"$file.detail"
+  head -c $band < <(yes $'\xfe\xfe\xfe\xff' | tr -d '\n') >"$file.background"
+  for ((i = 0; i < size / (2 * band); i++)); do cat "$file.detail" "$file.background"; done >"$file"
+  rm "$file.detail" "$file.background"
+}
+
 load_average() { cut -d' ' -f1-3 /proc/loadavg; }

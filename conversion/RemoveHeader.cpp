@@ -14,6 +14,7 @@
 #include "files/TransferBlock.h"
 #include "png/PngPixelReader.h"
 #include "tarvo/Failure.h"
+#include "tarvo/Layouts.h"
 
 namespace tarvo {
 namespace {
@@ -70,7 +71,7 @@ void RemoveHeaderJob::ConvertPng(OutputFile& output, Recolour* recolour) {
   const FourthByteSource fourth = *plan_.fourthByte;
   const std::uint8_t given = plan_.givenFourthByte.value_or(0);
   png::PngPixelReader rows(*pngChunks_, png_);
-  const std::size_t rowBytes = std::size_t{png_.width} * 4;
+  const std::size_t rowBytes = std::size_t{png_.width} * kBytesPerPixel;
   std::size_t filled = 0;
   for (const unsigned char* row; (row = rows.NextRow()) != nullptr;) {
     // A row wider than a block goes in pieces.
@@ -81,7 +82,8 @@ void RemoveHeaderJob::ConvertPng(OutputFile& output, Recolour* recolour) {
       }
       const std::size_t piece = std::min(rowBytes - done, kTransferBlockSize - filled);
       std::memcpy(block + filled, row + done, piece);
-      SetFourthBytes(block + filled, piece / 4, fourth, given, exported ? exported->Next(piece / 4) : nullptr);
+      const std::size_t pixels = piece / kBytesPerPixel;
+      SetFourthBytes(block + filled, pixels, fourth, given, exported ? exported->Next(pixels) : nullptr);
       filled += piece;
       done += piece;
     }
