@@ -16,6 +16,14 @@ constexpr double kPairedRowsShare = 0.1;
 constexpr double kPairedRowsDifference = 1.0;
 // The sides of common icons.
 constexpr std::uint64_t kIconSides[] = {16, 24, 32, 48, 64, 96, 128, 256};
+// Two frames side by side, read a frame a row, make every other row of the
+// frame's width a frame beside the other, every other one a frame's row
+// beside the next row of the other: the two kinds differ unlike each other
+// unless the frames differ a lot, and then rows a strip apart (the same
+// frame's) differ less. A width whose even and odd rows differ alike (at
+// least this share) and less than those of its double is no frame of two.
+constexpr double kBalancedRows = 0.5;
+constexpr double kCloserThanDouble = 0.8;
 
 // The width's difference over the mean of its neighbours either side, taken
 // in pairs (width - d, width + d), so that a smooth rise of the difference
@@ -53,6 +61,11 @@ bool Judge(const WidthEvidence& evidence, JudgedWidth& width) {
 
 double Squareness(double shape) { return std::min(shape, 1 / shape); }
 
+bool NoFrameOfTwo(const JudgedWidth& frame, const JudgedWidth& twice) {
+  const auto [low, high] = std::minmax(frame.byRowParity[0], frame.byRowParity[1]);
+  return low >= kBalancedRows * high && frame.difference <= kCloserThanDouble * twice.difference;
+}
+
 }  // namespace
 
 JudgedWidths::JudgedWidths(const PictureEvidence& evidence)
@@ -78,6 +91,7 @@ const JudgedWidth* JudgedWidths::StripOf(const JudgedWidth& frame) const {
   for (const JudgedWidth& width : widths_) {
     if (&width == &frame || width.width % frame.width != 0 || !Dips(width)) continue;
     if (width.width / frame.width > kFewestMultiple) break;
+    if (width.width == 2 * frame.width && NoFrameOfTwo(frame, width)) continue;
     const double squareness =
         Squareness(static_cast<double>(frame.width) / static_cast<double>(RowsOf(width)));
     if (squareness >= kSquarest && squareness > squarest) {

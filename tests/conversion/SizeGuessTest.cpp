@@ -77,6 +77,26 @@ TEST(SizeGuessTest, TilesAndStripsOfEqualFramesAreUnsureAndNameBothReadings) {
   EXPECT_TRUE(Names(guess, {32, 384}) || Names(guess, {1024, 12})) << guess.candidates.size();
 }
 
+TEST(SizeGuessTest, ASpriteTwiceAsTallAsWideIsNoStripOfTwoFrames) {
+  // Read twice as wide, a picture about twice as tall as wide makes two
+  // squarish frames side by side, and rows two apart are alike enough for
+  // the double to dip. Two frames read a frame a row alternate between a
+  // frame beside the other and a row beside the next; the picture's rows
+  // are alike throughout and closer than rows two apart.
+  struct Row {
+    std::uint32_t width, height;
+  };
+  const Row rows[] = {{40, 60}, {28, 46}, {54, 72}, {24, 40}, {64, 128}};
+  for (const Row& row : rows) {
+    for (const std::uint32_t seed : {1u, 2u, 3u}) {
+      const SizeGuess guess = GuessOf(ScreenPicture(row.width, row.height, seed));
+      EXPECT_TRUE(guess.sure()) << row.width << " x " << row.height << " seed " << seed << ": doubt "
+                                << static_cast<int>(guess.doubt);
+      EXPECT_EQ(guess.size, (SizeGuess::Size{row.width, row.height})) << row.width << " x " << row.height;
+    }
+  }
+}
+
 TEST(SizeGuessTest, RowsThatAlternateAreUnsureOfTheWidthAndItsDouble) {
   // Scanlines: every other row of a screen darkened, so that rows two apart
   // are more alike than neighbours, as in a picture twice as wide of two
