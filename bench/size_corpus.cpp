@@ -47,7 +47,8 @@ int main(int argc, char** argv) {
         for (double e : w.edgeRecurrence) std::printf("\t%.4f", e);
         std::printf("\t%.3f\t%.3f\t%lu\t%.3f\t%.3f", w.rowEnd.mean, w.rowEnd.error, w.rowEnd.rows, w.rowMiddle.mean,
                     w.rowMiddle.error);
-        std::printf("\t%.3f\t%.3f", w.differenceByRowParity[0], w.differenceByRowParity[1]);
+        std::printf("\t%.3f\t%.3f", w.differenceByRowClass[tarvo::RowClassSlot(2, 0)],
+                    w.differenceByRowClass[tarvo::RowClassSlot(2, 1)]);
         std::printf("\n");
       }
     }

@@ -16,14 +16,18 @@ constexpr double kPairedRowsShare = 0.1;
 constexpr double kPairedRowsDifference = 1.0;
 // The sides of common icons.
 constexpr std::uint64_t kIconSides[] = {16, 24, 32, 48, 64, 96, 128, 256};
-// Two frames side by side, read a frame a row, make every other row of the
-// frame's width a frame beside the other, every other one a frame's row
-// beside the next row of the other: the two kinds differ unlike each other
-// unless the frames differ a lot, and then rows a strip apart (the same
-// frame's) differ less. A width whose even and odd rows differ alike (at
-// least this share) and less than those of its double is no frame of two.
+// A strip of k frames side by side (k up to kMostRowClasses), read a frame
+// a row, makes rows of the frame's width that are a frame beside the next,
+// and every k-th a frame's row beside the next row of the first frame. The
+// two kinds differ unlike each other unless the frames differ a lot, and then
+// rows a strip apart (the same frame's) differ less. A width whose classes of
+// rows modulo k differ alike (the least at least this share of the most),
+// and less than rows k apart do (by this share), holds no such frames ...
 constexpr double kBalancedRows = 0.5;
-constexpr double kCloserThanDouble = 0.8;
+constexpr double kCloserThanStrip = 0.8;
+// ... unless, for any modulus, one class of rows differs at least twice as
+// much as every other: the frames of another strip, nearly alike.
+constexpr double kDominantShare = 0.5;
 
 // The width's difference over the mean of its neighbours either side, taken
 // in pairs (width - d, width + d), so that a smooth rise of the difference
@@ -55,15 +59,31 @@ bool Judge(const WidthEvidence& evidence, JudgedWidth& width) {
   width.edgeDip = evidence.edgeRecurrence[0] - edgesAround;
   width.rowEnd = evidence.rowEnd;
   width.rowMiddle = evidence.rowMiddle;
-  width.byRowParity = evidence.differenceByRowParity;
+  width.byRowClass = evidence.differenceByRowClass;
   return true;
 }
 
 double Squareness(double shape) { return std::min(shape, 1 / shape); }
 
-bool NoFrameOfTwo(const JudgedWidth& frame, const JudgedWidth& twice) {
-  const auto [low, high] = std::minmax(frame.byRowParity[0], frame.byRowParity[1]);
-  return low >= kBalancedRows * high && frame.difference <= kCloserThanDouble * twice.difference;
+// Whether one class of rows modulo `modulus` differs more than every other
+// does, by 1 / share times at least.
+bool DominantRowClass(const JudgedWidth& width, std::uint64_t modulus, double share) {
+  std::array<double, kMostRowClasses> classes{};
+  modulus = std::min(modulus, kMostRowClasses);
+  const auto first = width.byRowClass.begin() + static_cast<std::ptrdiff_t>(RowClassSlot(modulus, 0));
+  std::copy(first, first + static_cast<std::ptrdiff_t>(modulus), classes.begin());
+  std::sort(classes.begin(), classes.begin() + static_cast<std::ptrdiff_t>(modulus));
+  return classes[0] >= 0 && classes[modulus - 1] > 0 && classes[modulus - 2] <= share * classes[modulus - 1];
+}
+
+bool NoFrameOf(const JudgedWidth& frame, const JudgedWidth& strip) {
+  const std::uint64_t frames = strip.width / frame.width;
+  if (frames > kMostRowClasses) return false;
+  for (std::uint64_t modulus = 2; modulus <= kMostRowClasses; ++modulus) {
+    if (DominantRowClass(frame, modulus, kDominantShare)) return false;
+  }
+  const auto [low, high] = frame.RowClassesRange(frames);
+  return low >= kBalancedRows * high && frame.difference <= kCloserThanStrip * strip.difference;
 }
 
 }  // namespace
@@ -79,8 +99,14 @@ JudgedWidths::JudgedWidths(const PictureEvidence& evidence)
 
 bool JudgedWidths::Dips(const JudgedWidth& width) { return width.score >= kDipScore && width.ratio <= kShallowest; }
 
+std::pair<double, double> JudgedWidth::RowClassesRange(std::uint64_t modulus) const {
+  const auto first = byRowClass.begin() + static_cast<std::ptrdiff_t>(RowClassSlot(modulus, 0));
+  const auto [low, high] = std::minmax_element(first, first + static_cast<std::ptrdiff_t>(modulus));
+  return {*low, *high};
+}
+
 bool JudgedWidths::RowsInPairs(const JudgedWidth& width) {
-  const auto [low, high] = std::minmax(width.byRowParity[0], width.byRowParity[1]);
+  const auto [low, high] = width.RowClassesRange(2);
   return low >= 0 && high >= kPairedRowsDifference && low <= kPairedRowsShare * high;
 }
 
@@ -91,7 +117,7 @@ const JudgedWidth* JudgedWidths::StripOf(const JudgedWidth& frame) const {
   for (const JudgedWidth& width : widths_) {
     if (&width == &frame || width.width % frame.width != 0 || !Dips(width)) continue;
     if (width.width / frame.width > kFewestMultiple) break;
-    if (width.width == 2 * frame.width && NoFrameOfTwo(frame, width)) continue;
+    if (NoFrameOf(frame, width)) continue;
     const double squareness =
         Squareness(static_cast<double>(frame.width) / static_cast<double>(RowsOf(width)));
     if (squareness >= kSquarest && squareness > squarest) {

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "guess/SizeEvidence.h"
@@ -53,8 +54,12 @@ struct JudgedWidth {
   double edges = 0;    // how well its horizontal changes recur a width on (0 to 1)
   double edgeDip = 0;  // how much better than at its neighbours
   ColumnChange rowEnd, rowMiddle;
-  std::array<double, 2> byRowParity{};  // its difference in even and in odd rows
+  std::array<double, kRowClassSlots> byRowClass{};  // its difference in each class of rows
   double depth() const { return 1 - ratio; }
+  // The least and the most difference among the classes of rows modulo
+  // `modulus` (2 to kMostRowClasses); the least is negative where a class
+  // was not measured.
+  std::pair<double, double> RowClassesRange(std::uint64_t modulus) const;
 };
 
 class JudgedWidths {

@@ -180,7 +180,7 @@ struct WidthTotals {
   MeanOfValues dips;  // a run's dip: its neighbours' mean difference less its own
   CopyCounts copies;
   MeanOfValues rowEnd, rowMiddle;
-  std::array<std::uint64_t, 2> parityDifference{}, parityPairs{};
+  std::array<std::uint64_t, kRowClassSlots> classDifference{}, classPairs{};
 };
 
 // One span of pixels to read for a run: the run itself (candidate -1) or the
@@ -304,7 +304,7 @@ class Measurer {
       const std::uint64_t count = std::min<std::uint64_t>({baseCount_ - 1, where.end - 1 - partner});
       if (count == 0) continue;
       const std::uint8_t* far = span + (partner - where.first) * kPixelBytes;
-      const std::uint64_t difference = k == 0 ? SumByRowParity(run.first, base, far, count, width, totals)
+      const std::uint64_t difference = k == 0 ? SumByRowClass(run.first, base, far, count, width, totals)
                                               : SumOfDifferences(base, far, count);
       const EdgeSums edges = SumEdges(runChanges_.data(), spanChanges_.data() + (partner - where.first), count);
       totals.difference[k] += difference;
@@ -332,17 +332,20 @@ class Measurer {
     totals.dips.Add(neighbours / counted - mean[0]);
   }
 
-  // The difference at the width itself: summed apart for the pixels in even
-  // and in odd rows of that width, and returned whole.
-  static std::uint64_t SumByRowParity(std::uint64_t first, const std::uint8_t* base, const std::uint8_t* far,
+  // The difference at the width itself: summed apart for the pixels of each
+  // class of rows of that width, and returned whole.
+  static std::uint64_t SumByRowClass(std::uint64_t first, const std::uint8_t* base, const std::uint8_t* far,
                                       std::uint64_t count, std::uint64_t width, WidthTotals& totals) {
     std::uint64_t whole = 0;
     for (std::uint64_t t = 0; t < count;) {
       const std::uint64_t row = (first + t) / width;
       const std::uint64_t end = std::min(count, (row + 1) * width - first);
       const std::uint64_t difference = SumOfDifferences(base + t * kPixelBytes, far + t * kPixelBytes, end - t);
-      totals.parityDifference[row % 2] += difference;
-      totals.parityPairs[row % 2] += end - t;
+      for (std::uint64_t modulus = 2; modulus <= kMostRowClasses; ++modulus) {
+        const std::size_t slot = RowClassSlot(modulus, row % modulus);
+        totals.classDifference[slot] += difference;
+        totals.classPairs[slot] += end - t;
+      }
       whole += difference;
       t = end;
     }
@@ -365,10 +368,9 @@ class Measurer {
     evidence.runs = totals.dips.count;
     evidence.rowEnd = totals.rowEnd.AsColumnChange();
     evidence.rowMiddle = totals.rowMiddle.AsColumnChange();
-    for (std::size_t parity = 0; parity < 2; ++parity) {
-      const auto pairs = static_cast<double>(totals.parityPairs[parity]);
-      evidence.differenceByRowParity[parity] =
-          pairs > 0 ? static_cast<double>(totals.parityDifference[parity]) / pairs : -1;
+    for (std::size_t slot = 0; slot < kRowClassSlots; ++slot) {
+      const auto pairs = static_cast<double>(totals.classPairs[slot]);
+      evidence.differenceByRowClass[slot] = pairs > 0 ? static_cast<double>(totals.classDifference[slot]) / pairs : -1;
     }
     if (totals.pairs[0] > 0) {
       evidence.copies = static_cast<double>(totals.copies.copies) / static_cast<double>(totals.pairs[0]);

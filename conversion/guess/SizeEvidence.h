@@ -29,6 +29,16 @@ struct ColumnChange {
   std::uint64_t rows = 0;
 };
 
+// The rows of a width are classed by their number modulo k, for k from 2 to
+// kMostRowClasses: a strip of k frames side by side, read a frame a row,
+// makes every k-th row the start of the next row of frames. All classes'
+// measures lie in one array, those of modulus k from RowClassSlot(k, 0) on.
+inline constexpr std::uint64_t kMostRowClasses = 8;
+inline constexpr std::size_t kRowClassSlots = (kMostRowClasses * (kMostRowClasses + 1)) / 2 - 1;
+constexpr std::size_t RowClassSlot(std::uint64_t modulus, std::uint64_t rowClass) {
+  return (modulus * (modulus - 1)) / 2 - 1 + rowClass;
+}
+
 struct WidthEvidence {
   std::uint64_t width = 0;
   // At lag width + kLagOffsets[k]: the mean difference of a pixel and the
@@ -54,11 +64,12 @@ struct WidthEvidence {
   // unrelated one: in most pictures a jump that a row's middle has not.
   ColumnChange rowEnd;
   ColumnChange rowMiddle;
-  // The difference at the width itself, apart for the pixels in even and in
-  // odd rows (negative where none was measured). Alike in a picture of that
-  // width; far apart where every other row is nearly a copy of the next:
-  // frames side by side, every other one alike, read two to a row.
-  std::array<double, 2> differenceByRowParity{};
+  // The difference at the width itself, apart for the pixels of each class
+  // of rows (negative where none was measured). Alike in a picture of that
+  // width; far apart where rows of one class are nearly copies of the next:
+  // frames side by side nearly alike, read a frame a row (modulus 2: every
+  // other row a copy of the next).
+  std::array<double, kRowClassSlots> differenceByRowClass{};
 };
 
 struct PictureEvidence {

@@ -2,6 +2,7 @@
 // unsure, with the reason, where they cannot.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -9,6 +10,7 @@
 #include "SyntheticPictures.h"
 #include "TestFiles.h"
 #include "guess/PixelSource.h"
+#include "guess/SizeEvidence.h"
 #include "guess/SizeJudge.h"
 #include "tarvo/Failure.h"
 #include "tarvo/SizeGuess.h"
@@ -77,16 +79,17 @@ TEST(SizeGuessTest, TilesAndStripsOfEqualFramesAreUnsureAndNameBothReadings) {
   EXPECT_TRUE(Names(guess, {32, 384}) || Names(guess, {1024, 12})) << guess.candidates.size();
 }
 
-TEST(SizeGuessTest, ASpriteTwiceAsTallAsWideIsNoStripOfTwoFrames) {
-  // Read twice as wide, a picture about twice as tall as wide makes two
-  // squarish frames side by side, and rows two apart are alike enough for
-  // the double to dip. Two frames read a frame a row alternate between a
-  // frame beside the other and a row beside the next; the picture's rows
-  // are alike throughout and closer than rows two apart.
+TEST(SizeGuessTest, ATallSpriteIsNoStripOfFrames) {
+  // Read k times as wide, a picture about k times as tall as wide makes k
+  // squarish frames side by side, and rows k apart are alike enough for
+  // that width to dip. k frames read a frame a row make every k-th row a
+  // frame's row beside the next row of the first, the others a frame beside
+  // the next; the picture's rows are alike throughout, and closer than rows
+  // k apart.
   struct Row {
     std::uint32_t width, height;
   };
-  const Row rows[] = {{40, 60}, {28, 46}, {54, 72}, {24, 40}, {64, 128}};
+  const Row rows[] = {{40, 60}, {28, 46}, {54, 72}, {24, 40}, {64, 128}, {30, 90}, {36, 100}, {48, 150}};
   for (const Row& row : rows) {
     for (const std::uint32_t seed : {1u, 2u, 3u}) {
       const SizeGuess guess = GuessOf(ScreenPicture(row.width, row.height, seed));
@@ -95,6 +98,30 @@ TEST(SizeGuessTest, ASpriteTwiceAsTallAsWideIsNoStripOfTwoFrames) {
       EXPECT_EQ(guess.size, (SizeGuess::Size{row.width, row.height})) << row.width << " x " << row.height;
     }
   }
+}
+
+TEST(SizeGuessTest, RowsAreMeasuredByTheirClassModuloTheFrames) {
+  // Three equal frames side by side, read a frame a row: rows 0 and 1 of
+  // every three are a frame beside an equal one, row 2 a frame's row beside
+  // the next row of the first frame.
+  const RawPicture frame = ScreenPicture(30, 16, 1);
+  const RawPicture strip = FrameStrip(frame, 3, true);
+  MemoryPixels pixels(std::span(reinterpret_cast<const std::uint8_t*>(strip.bytes.data()), strip.bytes.size()));
+  const PictureEvidence evidence = MeasureEvidence(pixels);
+  const auto atFrame = std::find_if(evidence.widths.begin(), evidence.widths.end(),
+                                    [](const WidthEvidence& width) { return width.width == 30; });
+  ASSERT_NE(atFrame, evidence.widths.end());
+  const auto& classes = atFrame->differenceByRowClass;
+  EXPECT_EQ(classes[RowClassSlot(3, 0)], 0);
+  EXPECT_EQ(classes[RowClassSlot(3, 1)], 0);
+  EXPECT_GT(classes[RowClassSlot(3, 2)], 1);
+  // modulo 2 the two kinds mix in both classes
+  EXPECT_GT(classes[RowClassSlot(2, 0)], 0.2 * classes[RowClassSlot(3, 2)]);
+  EXPECT_GT(classes[RowClassSlot(2, 1)], 0.2 * classes[RowClassSlot(3, 2)]);
+  // and such a strip is unsure, whichever multiple of the frame would make
+  // squarish frames
+  const SizeGuess guess = GuessOf(strip);
+  EXPECT_EQ(guess.doubt, Doubt::kRepeatingPattern) << guess.size.width << " x " << guess.size.height;
 }
 
 TEST(SizeGuessTest, RowsThatAlternateAreUnsureOfTheWidthAndItsDouble) {
