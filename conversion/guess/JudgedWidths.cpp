@@ -110,6 +110,12 @@ bool JudgedWidths::RowsInPairs(const JudgedWidth& width) {
   return low >= 0 && high >= kPairedRowsDifference && low <= kPairedRowsShare * high;
 }
 
+bool JudgedWidths::AlikeFramesOf(const JudgedWidth& frame, const JudgedWidth& strip) {
+  const std::uint64_t frames = strip.width / frame.width;
+  return strip.width % frame.width == 0 && frames >= 2 && frames <= kMostRowClasses &&
+         DominantRowClass(frame, frames, kDominantShare);
+}
+
 const JudgedWidth* JudgedWidths::StripOf(const JudgedWidth& frame) const {
   if (frame.width > kLargestFrame) return nullptr;
   const JudgedWidth* strip = nullptr;

@@ -79,6 +79,11 @@ class JudgedWidths {
   // as wide (frames side by side, every other one alike, read two to a row,
   // or a picture stretched to twice its height).
   static bool RowsInPairs(const JudgedWidth& width);
+  // Whether `strip`, k times as wide as `frame` (k up to kMostRowClasses),
+  // would hold k frames nearly alike side by side: read a frame a row, every
+  // k-th row is a frame's row beside the next row of the first frame, the
+  // others a frame beside the next, and that class of rows stands out.
+  static bool AlikeFramesOf(const JudgedWidth& frame, const JudgedWidth& strip);
   // The multiple of `frame` whose reading makes it a strip of about square
   // frames side by side (the squarest, if several dip), or nullptr.
   const JudgedWidth* StripOf(const JudgedWidth& frame) const;

@@ -56,6 +56,8 @@ const JudgedWidth* EdgesContinueBest(const JudgedWidths& widths, const Family& f
   for (const JudgedWidth* width : family) {
     if (width == top) continue;
     if (width->edges * kEdgesBetter > top->edges || 2 * width->width == top->width) return nullptr;
+    // Frames nearly alike side by side continue their edges best a frame on.
+    if (JudgedWidths::AlikeFramesOf(*top, *width)) return nullptr;
     const bool framesOfTop = widths.StripOf(*width) == top ||
                              (FramePerRow(*top, *width) && width->depth() >= kFrameDepthShare * top->depth());
     if (width->width < top->width && framesOfTop) return nullptr;
