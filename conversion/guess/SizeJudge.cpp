@@ -1,6 +1,7 @@
 #include "guess/SizeJudge.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "guess/IconSquare.h"
 #include "guess/JudgedWidths.h"
@@ -43,6 +44,12 @@ constexpr double kExactDepth = 0.9;
 // width.
 constexpr double kDeeperMultiple = 0.9;
 constexpr double kCloserMultiple = 0.9;
+// A best width whose rows jump in their middle, this many times as much as
+// along the picture and at their ends, and this far out of the noise
+// (standard errors), ends a row there: two rows side by side, alike in
+// every other row (scanlines), make it dip where the true width does not.
+constexpr double kMiddleJump = 10.0;
+constexpr double kMiddleJumpErrors = 3.0;
 // Candidates named when unsure.
 constexpr std::size_t kCandidatesNamed = 4;
 
@@ -70,7 +77,8 @@ class Judgement {
       if (const Width* width = EdgesAlone(judged_)) return Sure(*width);
       return Unsure(SizeGuess::Doubt::kTooLittleEvidence, ShallowBest());
     }
-    if (JudgedWidths::RowsInPairs(*best)) return Repeating(best, TwiceAsWide(*best));
+    if (JudgedWidths::RowsInPairs(*best)) return Repeating(best, WidthOf(2 * best->width));
+    if (JumpsInTheMiddle(*best)) return Repeating(best, WidthOf(best->width / 2));
 
     std::vector<const Width*> ties, fractions, multiples;
     for (const Width& width : widths()) {
@@ -147,13 +155,22 @@ class Judgement {
     return Unsure(SizeGuess::Doubt::kRepeatingPattern, named);
   }
 
-  // The width twice as wide as `width`, where there is one.
-  std::vector<const Width*> TwiceAsWide(const Width& width) const {
-    std::vector<const Width*> twice;
+  // The candidate `width` pixels wide, where there is one.
+  std::vector<const Width*> WidthOf(std::uint64_t width) const {
+    std::vector<const Width*> found;
     for (const Width& other : widths()) {
-      if (other.width == 2 * width.width) twice.push_back(&other);
+      if (other.width == width) found.push_back(&other);
     }
-    return twice;
+    return found;
+  }
+
+  bool JumpsInTheMiddle(const Width& width) const {
+    const ColumnChange& middle = width.rowMiddle;
+    const ColumnChange& end = width.rowEnd;
+    const double along = judged_.meanChange();
+    return width.width % 2 == 0 && middle.rows >= kFewestRows && middle.mean >= kMiddleJump * along &&
+           middle.mean >= kMiddleJump * end.mean && middle.mean - along >= kMiddleJumpErrors * middle.error &&
+           middle.mean - end.mean >= kMiddleJumpErrors * std::hypot(middle.error, end.error);
   }
 
   bool ThinPicture(const Width& best) const {

@@ -134,6 +134,23 @@ TEST(SizeGuessTest, RowsThatAlternateAreUnsureOfTheWidthAndItsDouble) {
   EXPECT_TRUE(Names(guess, {480, 136})) << guess.candidates.size();
 }
 
+TEST(SizeGuessTest, DarkAndLightRowsAlternatingAreUnsureOfTheWidthAndItsDouble) {
+  // A background of dark and light scanlines that change only slowly:
+  // neighbouring rows are unlike at every shift, rows two apart alike, so
+  // the double width dips and the width does not. The double's rows jump
+  // from dark to light in their middle, where a row of the picture ends.
+  RawPicture picture{256, 256, {}};
+  for (std::uint32_t row = 0; row < picture.height; ++row) {
+    for (std::uint32_t column = 0; column < picture.width; ++column) {
+      const auto level = static_cast<char>(column / 8 + row / 4 + (row % 2 ? 120 : 20) + (row * 7 + column) % 3);
+      picture.bytes += {level, level, static_cast<char>(level / 2), '\xFF'};
+    }
+  }
+  const SizeGuess guess = GuessOf(picture);
+  EXPECT_EQ(guess.doubt, Doubt::kRepeatingPattern) << guess.size.width << " x " << guess.size.height;
+  EXPECT_TRUE(Names(guess, {256, 256})) << guess.candidates.size();
+}
+
 TEST(SizeGuessTest, AFewRowsAreTooLittleEvidence) {
   // 4 rows of boxes cut short: a dip that rests on 3 pairs of rows, not far
   // enough out of the noise, is no proof.
