@@ -138,13 +138,13 @@ TEST(SizeCorpusTest, TheGuessOverRealPictures) {
   // to them where the guess meets them, and where it does not, to the level
   // it reaches, so that a step back shows (tests/fixtures/size-corpus/
   // README.md says why each falls short):
-  // - 85 % right with the games' graphics in is met on the tuned part only:
-  //   the held-out games are mostly strips and sheets of frames, unsure by
-  //   design (74 % held out, 83 % all);
-  // - 95 % right on pictures not one colour is met on no part: 91.5 % tuned,
-  //   75 % held out, 84.5 % all with the games in; on interface pictures
-  //   93.5 % tuned, 94 % held out and all, the rest being mostly the made
-  //   strips and patterns, which must be unsure, and flat crops.
+  // - 85 % right with the games' graphics in is met on the tuned part and on
+  //   all; held out, the games are mostly strips and sheets of frames and
+  //   tiled textures, unsure by design (78 %);
+  // - 95 % right on pictures not one colour is met on no part: 93 % tuned,
+  //   79 % held out, 87 % all with the games in; on interface pictures
+  //   94.5 %, the rest being mostly the made strips and patterns, which must
+  //   be unsure, and flat crops.
   for (const Tally* part : {&every.tuned, &every.heldOut, &every.all}) {
     EXPECT_LE(part->Percent(part->wrong), 0.5);
   }
@@ -155,10 +155,10 @@ TEST(SizeCorpusTest, TheGuessOverRealPictures) {
     double tuned, heldOut, all;
   };
   const Floors floors[] = {
-      {"every picture", every, 85.0, 74.0, 83.0},
-      {"not one colour", notOneColour, 91.5, 75.0, 84.5},
+      {"every picture", every, 85.0, 77.5, 85.0},
+      {"not one colour", notOneColour, 92.5, 78.5, 86.5},
       {"interface pictures", interface, 85.0, 85.0, 85.0},
-      {"interface pictures not one colour", interfaceNotOneColour, 93.5, 94.0, 94.0},
+      {"interface pictures not one colour", interfaceNotOneColour, 94.5, 94.0, 94.5},
   };
   for (const Floors& floor : floors) {
     const Parts& parts = floor.parts;
