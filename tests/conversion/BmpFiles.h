@@ -23,7 +23,7 @@ struct SavedLayout {
   std::array<std::uint32_t, 4> masks = {0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000};
   // Palette indices: the colours, blue, green, red, one entry each; every
   // pixel's first three bytes must be one of them.
-  std::string palette;
+  std::string palette = {};
   std::uint32_t gapBytes = 0;         // a colour table or padding before the pixels
   std::string after = std::string(2, '\0');  // bytes after the pixels
 };

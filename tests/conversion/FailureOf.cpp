@@ -46,6 +46,7 @@ const char* NameOf(Refusal refusal) {
     case Refusal::kPngZlib: return "kPngZlib";
     case Refusal::kPngPaletteIndex: return "kPngPaletteIndex";
     case Refusal::kPngNoPicture: return "kPngNoPicture";
+    case Refusal::kSizeUnsure: return "kSizeUnsure";
   }
   return nullptr;
 }

@@ -92,7 +92,7 @@ struct Call {
   std::vector<std::string> args;
   // The FILE whose line "FILE: message" holds the message; none: the
   // first line the command line printed to stderr is the message.
-  std::optional<std::string> file;
+  std::optional<std::string> file = std::nullopt;
   bool window = false;
   CliLaunch launch = {};
 };

@@ -13,8 +13,8 @@ namespace tarvo {
 struct RemoveHeaderFields {
   std::string path;               // the BMP or PNG file
   bool recolour = false;          // replace one colour by another first
-  std::string findColour;         // hex pairs, blue first: "FEFEFE"
-  std::string replacementColour;  // hex pairs, blue first: "FF00FF"
+  std::string findColour = {};         // hex pairs, blue first: "FEFEFE"
+  std::string replacementColour = {};  // hex pairs, blue first: "FF00FF"
   // The fourth byte of every pixel, for a picture that has none (fewer than
   // 32 bits a pixel without an alpha mask, 32 bits whose masks leave a byte
   // out, or a PNG without alpha). Without it, such a picture takes the fourth bytes of the raw
