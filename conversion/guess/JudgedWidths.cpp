@@ -68,12 +68,13 @@ double Squareness(double shape) { return std::min(shape, 1 / shape); }
 // Whether one class of rows modulo `modulus` differs more than every other
 // does, by 1 / share times at least.
 bool DominantRowClass(const JudgedWidth& width, std::uint64_t modulus, double share) {
-  std::array<double, kMostRowClasses> classes{};
-  modulus = std::min(modulus, kMostRowClasses);
-  const auto first = width.byRowClass.begin() + static_cast<std::ptrdiff_t>(RowClassSlot(modulus, 0));
-  std::copy(first, first + static_cast<std::ptrdiff_t>(modulus), classes.begin());
-  std::sort(classes.begin(), classes.begin() + static_cast<std::ptrdiff_t>(modulus));
-  return classes[0] >= 0 && classes[modulus - 1] > 0 && classes[modulus - 2] <= share * classes[modulus - 1];
+  const std::span<const double> classes = width.RowClasses(modulus);
+  const auto most = std::max_element(classes.begin(), classes.end());
+  const bool measured = std::none_of(classes.begin(), classes.end(), [](double value) { return value < 0; });
+  const bool standsOut = std::all_of(classes.begin(), classes.end(), [&](const double& value) {
+    return &value == &*most || value <= share * *most;
+  });
+  return measured && *most > 0 && standsOut;
 }
 
 bool NoFrameOf(const JudgedWidth& frame, const JudgedWidth& strip) {
@@ -100,8 +101,8 @@ JudgedWidths::JudgedWidths(const PictureEvidence& evidence)
 bool JudgedWidths::Dips(const JudgedWidth& width) { return width.score >= kDipScore && width.ratio <= kShallowest; }
 
 std::pair<double, double> JudgedWidth::RowClassesRange(std::uint64_t modulus) const {
-  const auto first = byRowClass.begin() + static_cast<std::ptrdiff_t>(RowClassSlot(modulus, 0));
-  const auto [low, high] = std::minmax_element(first, first + static_cast<std::ptrdiff_t>(modulus));
+  const std::span<const double> classes = RowClasses(modulus);
+  const auto [low, high] = std::minmax_element(classes.begin(), classes.end());
   return {*low, *high};
 }
 

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -56,9 +57,12 @@ struct JudgedWidth {
   ColumnChange rowEnd, rowMiddle;
   std::array<double, kRowClassSlots> byRowClass{};  // its difference in each class of rows
   double depth() const { return 1 - ratio; }
-  // The least and the most difference among the classes of rows modulo
-  // `modulus` (2 to kMostRowClasses); the least is negative where a class
-  // was not measured.
+  // Its difference in each class of rows modulo `modulus` (2 to
+  // kMostRowClasses), negative where a class was not measured.
+  std::span<const double> RowClasses(std::uint64_t modulus) const {
+    return std::span(byRowClass).subspan(RowClassSlot(modulus, 0), modulus);
+  }
+  // The least and the most of them.
   std::pair<double, double> RowClassesRange(std::uint64_t modulus) const;
 };
 

@@ -11,8 +11,8 @@ namespace tarvo {
 
 // The inputs remove header works from, exactly as the user left them.
 struct RemoveHeaderFields {
-  std::string path;               // the BMP or PNG file
-  bool recolour = false;          // replace one colour by another first
+  std::string path;                    // the BMP or PNG file
+  bool recolour = false;               // replace one colour by another first
   std::string findColour = {};         // hex pairs, blue first: "FEFEFE"
   std::string replacementColour = {};  // hex pairs, blue first: "FF00FF"
   // The fourth byte of every pixel, for a picture that has none (fewer than
