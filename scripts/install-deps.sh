@@ -8,8 +8,9 @@
 set -euo pipefail
 
 # Compiling the core and the command line (zlib inflates PNG pixels);
-# help2man makes the command line's manual page from its --help.
-build=(g++ cmake make help2man zlib1g-dev)
+# help2man makes the command line's manual page from its --help, Python the
+# READMEs as the package ships them (packaging/shipped-text.py).
+build=(g++ cmake make help2man zlib1g-dev python3)
 # The window: Qt, its own words (the file dialog's, the error box's button)
 # in the system's language, and its 12-pixel Song face where SimSun is missing.
 window=(qt6-base-dev qt6-base-dev-tools qt6-translations-l10n fonts-arphic-gbsn00lp)

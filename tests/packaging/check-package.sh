@@ -3,8 +3,8 @@
 # folder of its own (so the build folder and tests running beside it are left
 # alone), and checks it the way Debian's tools do: lintian must print no
 # error (E:) or warning (W:) line, the desktop entry must pass
-# desktop-file-validate, and every README of the project's root and LICENSE must be in
-# the package's documentation.
+# desktop-file-validate, every README of the project's root must be in the
+# package's documentation with no dead link, and LICENSE as it stands.
 #   check-package.sh BUILD_DIR SOURCE_DIR
 # Exits 77 (skipped, CTest's SKIP_RETURN_CODE) saying why where a tool is
 # missing or the build made no manual page for the command line.
@@ -63,13 +63,28 @@ else
 fi
 
 echo "=== documentation"
-for readme in "$source"/README*.md "$source"/LICENSE; do
+# Each README as the package ships it: its links to the window's picture and
+# to the other texts resolve there, the others keep their text alone.
+doc=$work/root/usr/share/doc/tarvo-bmp
+shipped=()
+for readme in "$source"/README*.md; do
   name=$(basename "$readme")
-  if cmp -s "$readme" "$work/root/usr/share/doc/tarvo-bmp/$name"; then
-    echo "$name: shipped"
+  if [ -s "$doc/$name" ]; then
+    shipped+=("$doc/$name")
   else
-    echo "FAIL: $name is not in /usr/share/doc/tarvo-bmp as it stands in the source"
+    echo "FAIL: $name is not in /usr/share/doc/tarvo-bmp"
     failed=1
   fi
 done
+((${#shipped[@]} == 0)) || bash "$source/tests/guides/check-links.sh" "$doc" "${shipped[@]}" || failed=1
+grep -q '](docs/screenshot.png)' "$doc/README.md" || {
+  echo "FAIL: the shipped README.md no longer shows the window's picture"
+  failed=1
+}
+if cmp -s "$source/LICENSE" "$doc/LICENSE"; then
+  echo "LICENSE: shipped"
+else
+  echo "FAIL: LICENSE is not in /usr/share/doc/tarvo-bmp as it stands in the source"
+  failed=1
+fi
 exit $failed
