@@ -102,7 +102,7 @@ TEST(SizeCorpusTest, TheGuessOverRealPictures) {
     GTEST_SKIP() << "no size corpus at " << corpus << ": " << reason;
   }
   std::map<std::string, Tally> slices;
-  Parts every, notOneColour, interface, interfaceNotOneColour;
+  Parts every, notOneColour, interface, interfaceNotOneColour, oneSizeNotOneColour;
   for (const Item& item : ReadManifest(corpus + "/manifest.tsv")) {
     const SizeGuess guess = GuessSize(corpus + "/" + item.file);
     slices[item.slice + (item.heldOut ? " (held out)" : "")].Add(guess, item.size);
@@ -114,6 +114,10 @@ TEST(SizeCorpusTest, TheGuessOverRealPictures) {
     if (item.slice != "games") {
       interface.Add(item, guess);
       if (guess.doubt != SizeGuess::Doubt::kOneColour) interfaceNotOneColour.Add(item, guess);
+      // Less the strips of frames and the tiled patterns, made to fit more
+      // than one size, on which the right answer is "unsure".
+      const bool madeToRepeat = item.slice == "strips" || item.slice == "repeating";
+      if (guess.doubt != SizeGuess::Doubt::kOneColour && !madeToRepeat) oneSizeNotOneColour.Add(item, guess);
     }
     if (item.slice == "strips" && item.file.find("/equal-") != std::string::npos) {
       // A strip of equal frames: unsure, naming both readings.
@@ -132,6 +136,7 @@ TEST(SizeCorpusTest, TheGuessOverRealPictures) {
   notOneColour.Print("not one colour");
   interface.Print("interface pictures (no games)");
   interfaceNotOneColour.Print("interface pictures, not one colour");
+  oneSizeNotOneColour.Print("one-size interface, not one colour");
 
   // The figures: at most 0.5 % wrong, at least 85 % right overall
   // and 95 % right on pictures that are not one colour. Each part is held
@@ -144,7 +149,7 @@ TEST(SizeCorpusTest, TheGuessOverRealPictures) {
   // - 95 % right on pictures not one colour is met on no part: 93 % tuned,
   //   79 % held out, 87 % all with the games in; on interface pictures
   //   94.5 %, the rest being mostly the made strips and patterns, which must
-  //   be unsure, and flat crops.
+  //   be unsure, and flat crops; without those strips and patterns, 97.5 %.
   for (const Tally* part : {&every.tuned, &every.heldOut, &every.all}) {
     EXPECT_LE(part->Percent(part->wrong), 0.5);
   }
@@ -159,6 +164,7 @@ TEST(SizeCorpusTest, TheGuessOverRealPictures) {
       {"not one colour", notOneColour, 92.5, 78.5, 86.5},
       {"interface pictures", interface, 85.0, 85.0, 85.0},
       {"interface pictures not one colour", interfaceNotOneColour, 94.5, 94.0, 94.5},
+      {"one-size interface pictures not one colour", oneSizeNotOneColour, 97.5, 97.0, 97.5},
   };
   for (const Floors& floor : floors) {
     const Parts& parts = floor.parts;
