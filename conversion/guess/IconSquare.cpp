@@ -6,12 +6,14 @@ namespace tarvo {
 namespace {
 
 // Against the square: panels side by side (a narrower width dividing it
-// dips), rows in pairs, a width that is no multiple of it dipping more
-// deeply, or a multiple of it, of rows enough to be a picture, that dips so
-// much more deeply that the square dips less than this share as deeply, or
-// that continues the edges kEdgesBetter times better (a sheet of icons side
-// by side: the square reads two of them as one row). Multiples that dip a
-// little more deeply are no reason: small icons ripple from row to row.
+// dips; one too narrow to be an answer must dip more deeply than the
+// square, as lags that short dip a little in any picture), rows in pairs, a
+// width that is no multiple of it dipping more deeply, or a multiple of it,
+// of rows enough to be a picture, that dips so much more deeply that the
+// square dips less than this share as deeply, or that continues the edges
+// kEdgesBetter times better (a sheet of icons side by side: the square reads
+// two of them as one row). Multiples that dip a little more deeply are no
+// reason: small icons ripple from row to row.
 constexpr double kDepthShare = 0.5;
 // Where no width dips, another width whose edges stand out of its
 // neighbours' by this much more than the square's (0 to 1).
@@ -24,6 +26,9 @@ const JudgedWidth* IconSquare(const JudgedWidths& widths) {
   const std::vector<JudgedWidth>& all = widths.widths();
   const auto square = std::find_if(all.begin(), all.end(), [side](const JudgedWidth& width) { return width.width == side; });
   if (square == all.end() || JudgedWidths::RowsInPairs(*square)) return nullptr;
+  for (const JudgedWidth& width : widths.narrow()) {
+    if (side % width.width == 0 && JudgedWidths::Dips(width) && width.ratio <= square->ratio) return nullptr;
+  }
   if (std::none_of(all.begin(), all.end(), JudgedWidths::Dips)) {
     const bool edgesElsewhere = std::any_of(all.begin(), all.end(), [&](const JudgedWidth& width) {
       return width.edgeDip > std::max(square->edgeDip, 0.0) + kEdgesElsewhere;

@@ -238,6 +238,22 @@ TEST(SizeGuessTest, FramesSideBySideAreNotTakenForACommonIconsSquare) {
   }
 }
 
+TEST(SizeGuessTest, APictureNarrowerThanAnyAnswerIsNotTakenForACommonIconsSquare) {
+  // Too narrow to be named sure, yet its rows dip more deeply than the
+  // square's: the square would read two or more of its rows side by side.
+  struct Row {
+    std::uint32_t width, height, side;
+  };
+  const Row rows[] = {{8, 32, 16}, {4, 64, 16}};
+  for (const Row& row : rows) {
+    for (const std::uint32_t seed : {1u, 2u, 3u}) {
+      const SizeGuess guess = GuessOf(ScreenPicture(row.width, row.height, seed));
+      EXPECT_FALSE(guess.sure() && guess.size == (SizeGuess::Size{row.side, row.side}))
+          << row.width << " x " << row.height << ", seed " << seed << ": read as the square";
+    }
+  }
+}
+
 TEST(SizeGuessTest, NoiseHasTooLittleEvidence) {
   EXPECT_EQ(GuessOf(NoisePicture(480, 272)).doubt, Doubt::kTooLittleEvidence);
 }
