@@ -12,8 +12,10 @@ namespace {
 // of rows enough to be a picture, that dips so much more deeply that the
 // square dips less than this share as deeply, or that continues the edges
 // kEdgesBetter times better (a sheet of icons side by side: the square reads
-// two of them as one row). Multiples that dip a little more deeply are no
-// reason: small icons ripple from row to row.
+// two of them as one row), or whose frames, read at the square's width, show
+// in its rows as nearly alike frames side by side (two states of a flat
+// button). Multiples that dip a little more deeply are no reason: small
+// icons ripple from row to row.
 constexpr double kDepthShare = 0.5;
 // Where no width dips, another width whose edges stand out of its
 // neighbours' by this much more than the square's (0 to 1).
@@ -42,7 +44,8 @@ const JudgedWidth* IconSquare(const JudgedWidths& widths) {
     const bool deeperElsewhere = width.ratio < square->ratio && width.width % side != 0;
     const bool sheet = width.width % side == 0 && widths.RowsOf(width) >= kFewestRows &&
                        (square->depth() < kDepthShare * width.depth() || width.edges > kEdgesBetter * square->edges);
-    if (panels || deeperElsewhere || sheet) return nullptr;
+    const bool alikeFrames = JudgedWidths::AlikeFramesOf(*square, width);
+    if (panels || deeperElsewhere || sheet || alikeFrames) return nullptr;
   }
   return &*square;
 }

@@ -238,6 +238,24 @@ TEST(SizeGuessTest, FramesSideBySideAreNotTakenForACommonIconsSquare) {
   }
 }
 
+TEST(SizeGuessTest, TwoStatesOfAFlatButtonAreNotTakenForACommonIconsSquare) {
+  // A button twice as wide as tall, with lines of text, beside its darker
+  // state: read at the square's width, every other row is a state beside
+  // the other, and differs far less than the rows between.
+  for (const std::uint32_t side : {16u, 32u, 64u}) {
+    for (const std::uint32_t seed : {1u, 2u, 3u}) {
+      const RawPicture button = Band(DocumentIcon(side, seed), 0, side / 2);
+      RawPicture darker = button;
+      for (std::size_t byte = 0; byte < darker.bytes.size(); ++byte) {
+        if (byte % 4 != 3) darker.bytes[byte] = static_cast<char>(static_cast<unsigned char>(button.bytes[byte]) * 4 / 5);
+      }
+      const SizeGuess guess = GuessOf(SideBySide({button, darker}));
+      EXPECT_FALSE(guess.sure() && guess.size == (SizeGuess::Size{side, side}))
+          << side << ", seed " << seed << ": read as the square";
+    }
+  }
+}
+
 TEST(SizeGuessTest, APictureNarrowerThanAnyAnswerIsNotTakenForACommonIconsSquare) {
   // Too narrow to be named sure, yet its rows dip more deeply than the
   // square's: the square would read two or more of its rows side by side.
