@@ -12,10 +12,10 @@ namespace {
 // of rows enough to be a picture, that dips so much more deeply that the
 // square dips less than this share as deeply, or that continues the edges
 // kEdgesBetter times better (a sheet of icons side by side: the square reads
-// two of them as one row), or whose frames, read at the square's width, show
-// in its rows as nearly alike frames side by side (two states of a flat
-// button). Multiples that dip a little more deeply are no reason: small
-// icons ripple from row to row.
+// two of them as one row), or that the square's rows show to be a strip of
+// nearly alike frames as wide as the square (two states of a flat button).
+// Multiples that dip a little more deeply are no reason: small icons ripple
+// from row to row.
 constexpr double kDepthShare = 0.5;
 // Where no width dips, another width whose edges stand out of its
 // neighbours' by this much more than the square's (0 to 1).

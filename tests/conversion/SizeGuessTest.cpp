@@ -247,7 +247,8 @@ TEST(SizeGuessTest, TwoStatesOfAFlatButtonAreNotTakenForACommonIconsSquare) {
       const RawPicture button = Band(DocumentIcon(side, seed), 0, side / 2);
       RawPicture darker = button;
       for (std::size_t byte = 0; byte < darker.bytes.size(); ++byte) {
-        if (byte % 4 != 3) darker.bytes[byte] = static_cast<char>(static_cast<unsigned char>(button.bytes[byte]) * 4 / 5);
+        if (byte % 4 == 3) continue;  // the fourth byte stays
+        darker.bytes[byte] = static_cast<char>(static_cast<unsigned char>(button.bytes[byte]) * 4 / 5);
       }
       const SizeGuess guess = GuessOf(SideBySide({button, darker}));
       EXPECT_FALSE(guess.sure() && guess.size == (SizeGuess::Size{side, side}))
