@@ -19,7 +19,7 @@ mib=${MIB:-256}
 scratch=${BENCH_DIR:-$repo/build-bench/scratch}
 tmpfs_root=${TMPFS_DIR-/dev/shm}
 
-bash scripts/install-deps.sh g++ cmake make
+bash scripts/install-deps.sh build
 cmake -S . -B build-bench -DTARVO_BUILD_WINDOW=OFF -DTARVO_BUILD_TESTS=OFF -DTARVO_BUILD_BENCH=ON >/dev/null
 cmake --build build-bench -j"$(nproc)" --target copy_paths >/dev/null
 copy=$repo/build-bench/bench/copy_paths

@@ -31,7 +31,7 @@ scratch=${BENCH_DIR:-$repo/build-bench/png}
 tmpfs_root=${TMPFS_DIR-/dev/shm}
 python=/usr/bin/python3  # Debian's, with python3-pil
 
-bash scripts/install-deps.sh g++ cmake make time imagemagick python3-pil
+bash scripts/install-deps.sh build time imagemagick python3-pil
 cmake -S . -B build-bench -DTARVO_BUILD_WINDOW=OFF -DTARVO_BUILD_TESTS=OFF -DTARVO_BUILD_BENCH=ON >/dev/null
 cmake --build build-bench -j"$(nproc)" --target tarvo-bmp-cli >/dev/null
 cli=$repo/build-bench/cli/tarvo-bmp-cli

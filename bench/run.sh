@@ -31,9 +31,8 @@ other_runs=${OTHER_RUNS:-5}
 scratch=${BENCH_DIR:-$repo/build-bench/scratch}
 tmpfs_root=${TMPFS_DIR-/dev/shm}
 
-# --- tools: a compiler to build, /usr/bin/time to measure memory -----------
-packages=(g++ cmake make time)
-bash scripts/install-deps.sh "${packages[@]}"
+# --- tools: what the build needs, /usr/bin/time to measure memory ----------
+bash scripts/install-deps.sh build time
 
 # The build users get from scripts/run.sh: the project's default build type.
 cmake -S . -B build-bench -DTARVO_BUILD_WINDOW=OFF -DTARVO_BUILD_TESTS=OFF -DTARVO_BUILD_BENCH=ON >/dev/null

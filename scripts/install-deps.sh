@@ -3,7 +3,7 @@
 # packages. Safe to run again; needs root (or sudo).
 #   bash scripts/install-deps.sh              every group below
 #   bash scripts/install-deps.sh build window  just these groups (scripts/run.sh)
-#   bash scripts/install-deps.sh PKG...        just these packages (the fuzz and bench scripts)
+#   bash scripts/install-deps.sh PKG...        just these packages (the fuzz script)
 # Groups and package names may be mixed.
 set -euo pipefail
 
