@@ -245,12 +245,7 @@ TEST(SizeGuessTest, TwoStatesOfAFlatButtonAreNotTakenForACommonIconsSquare) {
   for (const std::uint32_t side : {16u, 32u, 64u}) {
     for (const std::uint32_t seed : {1u, 2u, 3u}) {
       const RawPicture button = Band(DocumentIcon(side, seed), 0, side / 2);
-      RawPicture darker = button;
-      for (std::size_t byte = 0; byte < darker.bytes.size(); ++byte) {
-        if (byte % 4 == 3) continue;  // the fourth byte stays
-        darker.bytes[byte] = static_cast<char>(static_cast<unsigned char>(button.bytes[byte]) * 4 / 5);
-      }
-      const SizeGuess guess = GuessOf(SideBySide({button, darker}));
+      const SizeGuess guess = GuessOf(SideBySide({button, Shade(button, 80)}));
       EXPECT_FALSE(guess.sure() && guess.size == (SizeGuess::Size{side, side}))
           << side << ", seed " << seed << ": read as the square";
     }

@@ -1,6 +1,7 @@
 #include "SyntheticPictures.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace tarvo::testing {
 namespace {
@@ -105,9 +106,14 @@ RawPicture Band(const RawPicture& picture, std::uint32_t top, std::uint32_t rows
   return {picture.width, rows, picture.bytes.substr(top * rowBytes, rows * rowBytes)};
 }
 
-RawPicture ShadeOddRows(RawPicture picture, std::uint32_t percent, std::uint32_t add) {
+namespace {
+
+// Rows first, first + step, ... of `picture`, each colour byte scaled by
+// `percent` and raised by `add` (within 0 to 255); the fourth bytes stay.
+RawPicture ShadeRows(RawPicture picture, std::size_t first, std::size_t step, std::uint32_t percent,
+                     std::uint32_t add) {
   const std::size_t rowBytes = std::size_t{picture.width} * 4;
-  for (std::size_t row = 1; row < picture.height; row += 2) {
+  for (std::size_t row = first; row < picture.height; row += step) {
     for (std::size_t byte = row * rowBytes; byte < (row + 1) * rowBytes; ++byte) {
       if (byte % 4 == 3) continue;
       const std::uint32_t value = static_cast<unsigned char>(picture.bytes[byte]) * percent / 100 + add;
@@ -116,6 +122,14 @@ RawPicture ShadeOddRows(RawPicture picture, std::uint32_t percent, std::uint32_t
   }
   return picture;
 }
+
+}  // namespace
+
+RawPicture ShadeOddRows(RawPicture picture, std::uint32_t percent, std::uint32_t add) {
+  return ShadeRows(std::move(picture), 1, 2, percent, add);
+}
+
+RawPicture Shade(RawPicture picture, std::uint32_t percent) { return ShadeRows(std::move(picture), 0, 1, percent, 0); }
 
 RawPicture WithoutGrain(RawPicture picture) {
   for (std::size_t i = 0; i < picture.bytes.size(); ++i) {

@@ -34,6 +34,9 @@ RawPicture Band(const RawPicture& picture, std::uint32_t top, std::uint32_t rows
 // `picture` with each colour byte of its odd rows scaled by `percent` and
 // then raised by `add` (within 0 to 255): scanlines, interlacing.
 RawPicture ShadeOddRows(RawPicture picture, std::uint32_t percent, std::uint32_t add);
+// `picture` with each colour byte of every row scaled by `percent`: a
+// darker state of a button.
+RawPicture Shade(RawPicture picture, std::uint32_t percent);
 // `picture` without the grain in the lowest two bits of each colour byte: a
 // flat drawing, whose rows repeat wherever nothing changes down the picture.
 RawPicture WithoutGrain(RawPicture picture);
