@@ -15,8 +15,10 @@ namespace {
 // two of them as one row), or that the square's rows show to be a strip of
 // nearly alike frames as wide as the square (two states of a flat button).
 // Multiples that dip a little more deeply are no reason: small icons ripple
-// from row to row.
-constexpr double kDepthShare = 0.5;
+// from row to row, which makes rows two apart dip up to 1.2 times as deeply
+// as the square's (the corpus's icons); a strip of two states read a state
+// a row dips 1.3 to 2 times as deeply at the strip's width.
+constexpr double kDepthShare = 0.8;
 // Where no width dips, another width whose edges stand out of its
 // neighbours' by this much more than the square's (0 to 1).
 constexpr double kEdgesElsewhere = 0.05;

@@ -238,16 +238,30 @@ TEST(SizeGuessTest, FramesSideBySideAreNotTakenForACommonIconsSquare) {
   }
 }
 
-TEST(SizeGuessTest, TwoStatesOfAFlatButtonAreNotTakenForACommonIconsSquare) {
-  // A button twice as wide as tall, with lines of text, beside its darker
-  // state: read at the square's width, every other row is a state beside
-  // the other, and differs far less than the rows between.
-  for (const std::uint32_t side : {16u, 32u, 64u}) {
-    for (const std::uint32_t seed : {1u, 2u, 3u}) {
-      const RawPicture button = Band(DocumentIcon(side, seed), 0, side / 2);
-      const SizeGuess guess = GuessOf(SideBySide({button, Shade(button, 80)}));
-      EXPECT_FALSE(guess.sure() && guess.size == (SizeGuess::Size{side, side}))
-          << side << ", seed " << seed << ": read as the square";
+TEST(SizeGuessTest, TwoStatesOfAButtonAreNotTakenForACommonIconsSquare) {
+  // A button twice as wide as tall beside its darker state: read at the
+  // square's width, every other row is a state beside the other. A flat
+  // button with lines of text shows it in its rows, which differ far less
+  // every other row than between; a shaded one in the strip's width, which
+  // dips clearly more deeply than the square.
+  struct Row {
+    const char* kind;
+    RawPicture (*picture)(std::uint32_t side, std::uint32_t seed);
+    std::vector<std::uint32_t> sides, seeds;
+  };
+  const Row rows[] = {
+      {"flat", [](std::uint32_t side, std::uint32_t seed) { return DocumentIcon(side, seed); }, {16, 32, 64}, {1, 2, 3}},
+      {"shaded", [](std::uint32_t side, std::uint32_t seed) { return ScreenPicture(side, side, seed); }, {24, 32, 48},
+       {1, 2, 3, 4, 5}},
+  };
+  for (const Row& row : rows) {
+    for (const std::uint32_t side : row.sides) {
+      for (const std::uint32_t seed : row.seeds) {
+        const RawPicture button = Band(row.picture(side, seed), 0, side / 2);
+        const SizeGuess guess = GuessOf(SideBySide({button, Shade(button, 80)}));
+        EXPECT_FALSE(guess.sure() && guess.size == (SizeGuess::Size{side, side}))
+            << row.kind << ", " << side << ", seed " << seed << ": read as the square";
+      }
     }
   }
 }
