@@ -60,21 +60,36 @@ bool Judge(const WidthEvidence& evidence, JudgedWidth& width) {
   width.rowEnd = evidence.rowEnd;
   width.rowMiddle = evidence.rowMiddle;
   width.byRowClass = evidence.differenceByRowClass;
+  width.edgesByRowClass = evidence.edgesByRowClass;
   return true;
 }
 
 double Squareness(double shape) { return std::min(shape, 1 / shape); }
 
-// Whether one class of rows modulo `modulus` differs more than every other
-// does, by 1 / share times at least.
-bool DominantRowClass(const JudgedWidth& width, std::uint64_t modulus, double share) {
-  const std::span<const double> classes = width.RowClasses(modulus);
-  const auto most = std::max_element(classes.begin(), classes.end());
-  const bool measured = std::none_of(classes.begin(), classes.end(), [](double value) { return value < 0; });
-  const bool standsOut = std::all_of(classes.begin(), classes.end(), [&](const double& value) {
+// Whether one of `values`, all measured (none negative), is at least
+// 1 / share times every other.
+bool OneStandsOut(std::span<const double> values, double share) {
+  const auto most = std::max_element(values.begin(), values.end());
+  const bool measured = std::none_of(values.begin(), values.end(), [](double value) { return value < 0; });
+  const bool standsOut = std::all_of(values.begin(), values.end(), [&](const double& value) {
     return &value == &*most || value <= share * *most;
   });
   return measured && *most > 0 && standsOut;
+}
+
+// Whether one class of rows modulo `modulus` differs more than every other
+// does, by 1 / share times at least.
+bool DominantRowClass(const JudgedWidth& width, std::uint64_t modulus, double share) {
+  return OneStandsOut(width.RowClasses(modulus), share);
+}
+
+// Whether one class of rows misses more of the edges of the rows above than
+// every other does (1 - their recurrence), by 1 / share times at least.
+bool EdgesMissedInOneRowClass(const JudgedWidth& width, std::uint64_t modulus, double share) {
+  std::array<double, kMostRowClasses> missed{};
+  const std::span<const double> edges = width.RowClassEdges(modulus);
+  std::transform(edges.begin(), edges.end(), missed.begin(), [](double recurs) { return recurs < 0 ? -1 : 1 - recurs; });
+  return OneStandsOut(std::span(missed).first(modulus), share);
 }
 
 bool NoFrameOf(const JudgedWidth& frame, const JudgedWidth& strip) {
@@ -114,7 +129,7 @@ bool JudgedWidths::RowsInPairs(const JudgedWidth& width) {
 bool JudgedWidths::AlikeFramesOf(const JudgedWidth& frame, const JudgedWidth& strip) {
   const std::uint64_t frames = strip.width / frame.width;
   return strip.width % frame.width == 0 && frames >= 2 && frames <= kMostRowClasses &&
-         DominantRowClass(frame, frames, kDominantShare);
+         (DominantRowClass(frame, frames, kDominantShare) || EdgesMissedInOneRowClass(frame, frames, kDominantShare));
 }
 
 const JudgedWidth* JudgedWidths::StripOf(const JudgedWidth& frame) const {

@@ -55,12 +55,17 @@ struct JudgedWidth {
   double edges = 0;    // how well its horizontal changes recur a width on (0 to 1)
   double edgeDip = 0;  // how much better than at its neighbours
   ColumnChange rowEnd, rowMiddle;
-  std::array<double, kRowClassSlots> byRowClass{};  // its difference in each class of rows
+  std::array<double, kRowClassSlots> byRowClass{};       // its difference in each class of rows
+  std::array<double, kRowClassSlots> edgesByRowClass{};  // its edges' recurrence in each
   double depth() const { return 1 - ratio; }
   // Its difference in each class of rows modulo `modulus` (2 to
   // kMostRowClasses), negative where a class was not measured.
   std::span<const double> RowClasses(std::uint64_t modulus) const {
     return std::span(byRowClass).subspan(RowClassSlot(modulus, 0), modulus);
+  }
+  // How well its edges recur in each class of rows likewise.
+  std::span<const double> RowClassEdges(std::uint64_t modulus) const {
+    return std::span(edgesByRowClass).subspan(RowClassSlot(modulus, 0), modulus);
   }
   // The least and the most of them.
   std::pair<double, double> RowClassesRange(std::uint64_t modulus) const;
@@ -86,7 +91,9 @@ class JudgedWidths {
   // Whether `strip`, k times as wide as `frame` (k up to kMostRowClasses),
   // would hold k frames nearly alike side by side: read a frame a row, every
   // k-th row is a frame's row beside the next row of the first frame, the
-  // others a frame beside the next, and that class of rows stands out.
+  // others a frame beside the next, and that class of rows stands out, in
+  // its difference or in how poorly its edges recur (frames alike in shape,
+  // not in colour).
   static bool AlikeFramesOf(const JudgedWidth& frame, const JudgedWidth& strip);
   // The multiple of `frame` whose reading makes it a strip of about square
   // frames side by side (the squarest, if several dip), or nullptr.

@@ -121,6 +121,12 @@ EdgeSums SumEdges(const std::uint16_t* a, const std::uint16_t* b, std::size_t co
   return {shared, total};
 }
 
+// How strongly edges recur, from their sums: 1 where each change recurs
+// whole, 0 where none does (or there are none).
+double Recurrence(std::uint64_t shared, std::uint64_t total) {
+  return total == 0 ? 0 : 2.0 * static_cast<double>(shared) / static_cast<double>(total);
+}
+
 // A change to the right this large (all four bytes summed) is an edge.
 constexpr std::uint16_t kEdgeChange = 32;
 
@@ -181,6 +187,7 @@ struct WidthTotals {
   CopyCounts copies;
   MeanOfValues rowEnd, rowMiddle;
   std::array<std::uint64_t, kRowClassSlots> classDifference{}, classPairs{};
+  std::array<std::uint64_t, kRowClassSlots> classEdgeShared{}, classEdgeTotal{};
 };
 
 // One span of pixels to read for a run: the run itself (candidate -1) or the
@@ -304,9 +311,15 @@ class Measurer {
       const std::uint64_t count = std::min<std::uint64_t>({baseCount_ - 1, where.end - 1 - partner});
       if (count == 0) continue;
       const std::uint8_t* far = span + (partner - where.first) * kPixelBytes;
-      const std::uint64_t difference = k == 0 ? SumByRowClass(run.first, base, far, count, width, totals)
-                                              : SumOfDifferences(base, far, count);
-      const EdgeSums edges = SumEdges(runChanges_.data(), spanChanges_.data() + (partner - where.first), count);
+      const std::uint16_t* farChanges = spanChanges_.data() + (partner - where.first);
+      std::uint64_t difference = 0;
+      EdgeSums edges;
+      if (k == 0) {
+        SumByRowClass(run.first, {base, runChanges_.data()}, {far, farChanges}, count, width, totals, difference, edges);
+      } else {
+        difference = SumOfDifferences(base, far, count);
+        edges = SumEdges(runChanges_.data(), farChanges, count);
+      }
       totals.difference[k] += difference;
       totals.pairs[k] += count;
       totals.edgeShared[k] += edges.shared;
@@ -332,24 +345,34 @@ class Measurer {
     totals.dips.Add(neighbours / counted - mean[0]);
   }
 
-  // The difference at the width itself: summed apart for the pixels of each
-  // class of rows of that width, and returned whole.
-  static std::uint64_t SumByRowClass(std::uint64_t first, const std::uint8_t* base, const std::uint8_t* far,
-                                      std::uint64_t count, std::uint64_t width, WidthTotals& totals) {
-    std::uint64_t whole = 0;
+  // Pixels and their changes to the right, from one place on.
+  struct PixelsAt {
+    const std::uint8_t* pixels;
+    const std::uint16_t* changes;
+  };
+
+  // The difference and the edges at the width itself: summed apart for the
+  // pixels of each class of rows of that width, and whole.
+  static void SumByRowClass(std::uint64_t first, PixelsAt near, PixelsAt far, std::uint64_t count,
+                            std::uint64_t width, WidthTotals& totals, std::uint64_t& difference, EdgeSums& edges) {
     for (std::uint64_t t = 0; t < count;) {
       const std::uint64_t row = (first + t) / width;
       const std::uint64_t end = std::min(count, (row + 1) * width - first);
-      const std::uint64_t difference = SumOfDifferences(base + t * kPixelBytes, far + t * kPixelBytes, end - t);
+      const std::uint64_t rowDifference =
+          SumOfDifferences(near.pixels + t * kPixelBytes, far.pixels + t * kPixelBytes, end - t);
+      const EdgeSums rowEdges = SumEdges(near.changes + t, far.changes + t, end - t);
       for (std::uint64_t modulus = 2; modulus <= kMostRowClasses; ++modulus) {
         const std::size_t slot = RowClassSlot(modulus, row % modulus);
-        totals.classDifference[slot] += difference;
+        totals.classDifference[slot] += rowDifference;
         totals.classPairs[slot] += end - t;
+        totals.classEdgeShared[slot] += rowEdges.shared;
+        totals.classEdgeTotal[slot] += rowEdges.total;
       }
-      whole += difference;
+      difference += rowDifference;
+      edges.shared += rowEdges.shared;
+      edges.total += rowEdges.total;
       t = end;
     }
-    return whole;
   }
 
   static WidthEvidence Summarise(std::uint64_t width, const WidthTotals& totals) {
@@ -359,11 +382,7 @@ class Measurer {
       const bool measured = totals.pairs[k] > 0;
       evidence.difference[k] =
           measured ? static_cast<double>(totals.difference[k]) / static_cast<double>(totals.pairs[k]) : -1;
-      evidence.edgeRecurrence[k] =
-          !measured ? -1
-          : totals.edgeTotal[k] == 0
-              ? 0
-              : 2.0 * static_cast<double>(totals.edgeShared[k]) / static_cast<double>(totals.edgeTotal[k]);
+      evidence.edgeRecurrence[k] = measured ? Recurrence(totals.edgeShared[k], totals.edgeTotal[k]) : -1;
     }
     evidence.runs = totals.dips.count;
     evidence.rowEnd = totals.rowEnd.AsColumnChange();
@@ -371,6 +390,8 @@ class Measurer {
     for (std::size_t slot = 0; slot < kRowClassSlots; ++slot) {
       const auto pairs = static_cast<double>(totals.classPairs[slot]);
       evidence.differenceByRowClass[slot] = pairs > 0 ? static_cast<double>(totals.classDifference[slot]) / pairs : -1;
+      evidence.edgesByRowClass[slot] =
+          pairs > 0 ? Recurrence(totals.classEdgeShared[slot], totals.classEdgeTotal[slot]) : -1;
     }
     if (totals.pairs[0] > 0) {
       evidence.copies = static_cast<double>(totals.copies.copies) / static_cast<double>(totals.pairs[0]);

@@ -70,6 +70,10 @@ struct WidthEvidence {
   // frames side by side nearly alike, read a frame a row (modulus 2: every
   // other row a copy of the next).
   std::array<double, kRowClassSlots> differenceByRowClass{};
+  // How strongly the edges recur at the width, apart for each class of rows
+  // likewise: frames alike but for their colours (a button's darker state)
+  // differ in every pixel, yet their edges lie in the same places.
+  std::array<double, kRowClassSlots> edgesByRowClass{};
 };
 
 struct PictureEvidence {

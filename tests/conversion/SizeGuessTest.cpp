@@ -26,6 +26,16 @@ SizeGuess GuessOf(const RawPicture& picture) {
   return GuessSizeOfPixels(pixels);
 }
 
+// The evidence at one width of the picture, which must be a candidate.
+WidthEvidence EvidenceAt(const RawPicture& picture, std::uint64_t width) {
+  MemoryPixels pixels(std::span(reinterpret_cast<const std::uint8_t*>(picture.bytes.data()), picture.bytes.size()));
+  const PictureEvidence evidence = MeasureEvidence(pixels);
+  const auto at = std::find_if(evidence.widths.begin(), evidence.widths.end(),
+                               [width](const WidthEvidence& each) { return each.width == width; });
+  EXPECT_NE(at, evidence.widths.end()) << width << " is no candidate";
+  return at == evidence.widths.end() ? WidthEvidence{} : *at;
+}
+
 bool Names(const SizeGuess& guess, SizeGuess::Size size) {
   for (const SizeGuess::Size& candidate : guess.candidates) {
     if (candidate == size) return true;
@@ -106,12 +116,7 @@ TEST(SizeGuessTest, RowsAreMeasuredByTheirClassModuloTheFrames) {
   // the next row of the first frame.
   const RawPicture frame = ScreenPicture(30, 16, 1);
   const RawPicture strip = FrameStrip(frame, 3, true);
-  MemoryPixels pixels(std::span(reinterpret_cast<const std::uint8_t*>(strip.bytes.data()), strip.bytes.size()));
-  const PictureEvidence evidence = MeasureEvidence(pixels);
-  const auto atFrame = std::find_if(evidence.widths.begin(), evidence.widths.end(),
-                                    [](const WidthEvidence& width) { return width.width == 30; });
-  ASSERT_NE(atFrame, evidence.widths.end());
-  const auto& classes = atFrame->differenceByRowClass;
+  const auto& classes = EvidenceAt(strip, 30).differenceByRowClass;
   EXPECT_EQ(classes[RowClassSlot(3, 0)], 0);
   EXPECT_EQ(classes[RowClassSlot(3, 1)], 0);
   EXPECT_GT(classes[RowClassSlot(3, 2)], 1);
@@ -122,6 +127,26 @@ TEST(SizeGuessTest, RowsAreMeasuredByTheirClassModuloTheFrames) {
   // squarish frames
   const SizeGuess guess = GuessOf(strip);
   EXPECT_EQ(guess.doubt, Doubt::kRepeatingPattern) << guess.size.width << " x " << guess.size.height;
+}
+
+TEST(SizeGuessTest, AStateBesideItsDarkerCopyShowsInTheEdgesOfItsRowClasses) {
+  // Read a state a row, every other row is a state beside its darker copy:
+  // every pixel differs, yet the edges lie in the same places, so they recur
+  // far better than from a state's row to the next row of the first.
+  for (const std::uint32_t seed : {1u, 2u, 3u}) {
+    const RawPicture frame = ScreenPicture(30, 16, seed);
+    const WidthEvidence states = EvidenceAt(SideBySide({frame, Shade(frame, 80)}), 30);
+    const auto missed = [](const WidthEvidence& width, std::uint64_t rowClass) {
+      return 1 - width.edgesByRowClass[RowClassSlot(2, rowClass)];
+    };
+    EXPECT_LT(states.differenceByRowClass[RowClassSlot(2, 1)], 2 * states.differenceByRowClass[RowClassSlot(2, 0)])
+        << "seed " << seed << ": the difference alone tells";
+    EXPECT_GT(missed(states, 1), 2 * missed(states, 0)) << "seed " << seed;
+    // A picture of that width misses about as much in both.
+    const WidthEvidence picture = EvidenceAt(ScreenPicture(30, 32, seed), 30);
+    EXPECT_LT(missed(picture, 1), 2 * missed(picture, 0)) << "seed " << seed;
+    EXPECT_LT(missed(picture, 0), 2 * missed(picture, 1)) << "seed " << seed;
+  }
 }
 
 TEST(SizeGuessTest, RowsThatAlternateAreUnsureOfTheWidthAndItsDouble) {
@@ -243,7 +268,8 @@ TEST(SizeGuessTest, TwoStatesOfAButtonAreNotTakenForACommonIconsSquare) {
   // square's width, every other row is a state beside the other. A flat
   // button with lines of text shows it in its rows, which differ far less
   // every other row than between; a shaded one in the strip's width, which
-  // dips clearly more deeply than the square.
+  // dips clearly more deeply than the square, or in its edges, which recur
+  // far better every other row.
   struct Row {
     const char* kind;
     RawPicture (*picture)(std::uint32_t side, std::uint32_t seed);
@@ -251,8 +277,8 @@ TEST(SizeGuessTest, TwoStatesOfAButtonAreNotTakenForACommonIconsSquare) {
   };
   const Row rows[] = {
       {"flat", [](std::uint32_t side, std::uint32_t seed) { return DocumentIcon(side, seed); }, {16, 32, 64}, {1, 2, 3}},
-      {"shaded", [](std::uint32_t side, std::uint32_t seed) { return ScreenPicture(side, side, seed); }, {24, 32, 48},
-       {1, 2, 3, 4, 5}},
+      {"shaded", [](std::uint32_t side, std::uint32_t seed) { return ScreenPicture(side, side, seed); },
+       {16, 24, 32, 48}, {1, 2, 3, 4, 5}},
   };
   for (const Row& row : rows) {
     for (const std::uint32_t side : row.sides) {
