@@ -49,6 +49,8 @@ int main(int argc, char** argv) {
                     w.rowMiddle.error);
         std::printf("\t%.3f\t%.3f", w.differenceByRowClass[tarvo::RowClassSlot(2, 0)],
                     w.differenceByRowClass[tarvo::RowClassSlot(2, 1)]);
+        std::printf("\t%.3f\t%.3f", w.edgesByRowClass[tarvo::RowClassSlot(2, 0)],
+                    w.edgesByRowClass[tarvo::RowClassSlot(2, 1)]);
         std::printf("\n");
       }
     }

@@ -28,6 +28,11 @@ constexpr double kCloserThanStrip = 0.8;
 // ... unless, for any modulus, one class of rows differs at least twice as
 // much as every other: the frames of another strip, nearly alike.
 constexpr double kDominantShare = 0.5;
+// Two flat states side by side, read a state a row: one class of rows
+// misses the edges of the rows above at least 1 / this share times as much
+// as the other. The corpus's pictures read about square reach 2.25 times;
+// strips of a state beside its darker copy mostly 3 to 10 times.
+constexpr double kFlatStatesShare = 1.0 / 3;
 
 // The width's difference over the mean of its neighbours either side, taken
 // in pairs (width - d, width + d), so that a smooth rise of the difference
@@ -130,6 +135,12 @@ bool JudgedWidths::AlikeFramesOf(const JudgedWidth& frame, const JudgedWidth& st
   const std::uint64_t frames = strip.width / frame.width;
   return strip.width % frame.width == 0 && frames >= 2 && frames <= kMostRowClasses &&
          (DominantRowClass(frame, frames, kDominantShare) || EdgesMissedInOneRowClass(frame, frames, kDominantShare));
+}
+
+bool JudgedWidths::TwoFlatStates(const JudgedWidth& width) const {
+  const std::uint64_t rows = RowsOf(width);
+  const double shape = static_cast<double>(rows) / static_cast<double>(width.width);
+  return rows % 2 == 0 && Squareness(shape) >= kSquarest && EdgesMissedInOneRowClass(width, 2, kFlatStatesShare);
 }
 
 const JudgedWidth* JudgedWidths::StripOf(const JudgedWidth& frame) const {

@@ -95,6 +95,13 @@ class JudgedWidths {
   // its difference or in how poorly its edges recur (frames alike in shape,
   // not in colour).
   static bool AlikeFramesOf(const JudgedWidth& frame, const JudgedWidth& strip);
+  // Whether `width` reads two states side by side, each about twice as wide
+  // as tall (a button and its pressed state), one above the other: an about
+  // square picture whose every other row is a state beside the other. Alike
+  // in shape, their edges lie in the same places, so that those rows continue
+  // the edges of the rows above far better than the rest do; a picture of
+  // its own width continues them alike in every row.
+  bool TwoFlatStates(const JudgedWidth& width) const;
   // The multiple of `frame` whose reading makes it a strip of about square
   // frames side by side (the squarest, if several dip), or nullptr.
   const JudgedWidth* StripOf(const JudgedWidth& frame) const;

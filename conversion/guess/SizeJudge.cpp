@@ -59,12 +59,15 @@ class Judgement {
  public:
   explicit Judgement(const PictureEvidence& evidence) : judged_(evidence) {}
 
-  // From the dips; where they leave it unsure, a common icon's square.
+  // From the dips; where they leave it unsure, a common icon's square. Not
+  // where that reading would be two flat states read one above the other:
+  // the bytes fit the states side by side as well.
   SizeGuess Decide() const {
     const SizeGuess guess = FromDips();
-    if (guess.sure()) return guess;
-    if (const Width* square = IconSquare(judged_)) return Sure(*square);
-    return guess;
+    const Width* sure = guess.sure() ? Find(guess.size.width) : IconSquare(judged_);
+    if (!sure) return guess;
+    if (judged_.TwoFlatStates(*sure)) return Repeating(sure, WidthOf(2 * sure->width));
+    return Sure(*sure);
   }
 
  private:
@@ -162,6 +165,12 @@ class Judgement {
       if (other.width == width) found.push_back(&other);
     }
     return found;
+  }
+
+  // The candidate `width` pixels wide, or nullptr.
+  const Width* Find(std::uint64_t width) const {
+    const std::vector<const Width*> found = WidthOf(width);
+    return found.empty() ? nullptr : found.front();
   }
 
   bool JumpsInTheMiddle(const Width& width) const {

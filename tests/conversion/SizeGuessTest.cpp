@@ -149,6 +149,25 @@ TEST(SizeGuessTest, AStateBesideItsDarkerCopyShowsInTheEdgesOfItsRowClasses) {
   }
 }
 
+TEST(SizeGuessTest, TwoStatesTwiceAsWideAsTallAreUnsureOfBothReadings) {
+  // A state beside its darker copy, read a state a row, makes a plausible
+  // picture half as wide and twice as tall: the guess names both. A picture
+  // of that half width and height is still read.
+  for (const std::uint32_t seed : {1u, 2u, 3u, 4u, 5u}) {
+    for (const auto [width, height] : {std::pair{30u, 16u}, std::pair{40u, 20u}, std::pair{64u, 32u}}) {
+      const RawPicture state = ScreenPicture(width, height, seed);
+      const SizeGuess states = GuessOf(SideBySide({state, Shade(state, 88)}));
+      EXPECT_EQ(states.doubt, Doubt::kRepeatingPattern)
+          << width << " x " << height << ", seed " << seed << ": " << states.size.width << " x " << states.size.height;
+      EXPECT_TRUE(Names(states, {width, 2 * height}) && Names(states, {2 * width, height}))
+          << width << " x " << height << ", seed " << seed;
+      const SizeGuess picture = GuessOf(ScreenPicture(width, 2 * height, seed));
+      EXPECT_TRUE(picture.sure() && picture.size == (SizeGuess::Size{width, 2 * height}))
+          << width << " x " << 2 * height << ", seed " << seed;
+    }
+  }
+}
+
 TEST(SizeGuessTest, RowsThatAlternateAreUnsureOfTheWidthAndItsDouble) {
   // Scanlines: every other row of a screen darkened, so that rows two apart
   // are more alike than neighbours, as in a picture twice as wide of two
