@@ -21,14 +21,18 @@ namespace {
 using namespace tarvo::testing;
 using Doubt = SizeGuess::Doubt;
 
+MemoryPixels PixelsOf(const RawPicture& picture) {
+  return MemoryPixels(std::span(reinterpret_cast<const std::uint8_t*>(picture.bytes.data()), picture.bytes.size()));
+}
+
 SizeGuess GuessOf(const RawPicture& picture) {
-  MemoryPixels pixels(std::span(reinterpret_cast<const std::uint8_t*>(picture.bytes.data()), picture.bytes.size()));
+  MemoryPixels pixels = PixelsOf(picture);
   return GuessSizeOfPixels(pixels);
 }
 
 // The evidence at one width of the picture, which must be a candidate.
 WidthEvidence EvidenceAt(const RawPicture& picture, std::uint64_t width) {
-  MemoryPixels pixels(std::span(reinterpret_cast<const std::uint8_t*>(picture.bytes.data()), picture.bytes.size()));
+  MemoryPixels pixels = PixelsOf(picture);
   const PictureEvidence evidence = MeasureEvidence(pixels);
   const auto at = std::find_if(evidence.widths.begin(), evidence.widths.end(),
                                [width](const WidthEvidence& each) { return each.width == width; });
@@ -154,7 +158,7 @@ TEST(SizeGuessTest, TwoStatesTwiceAsWideAsTallAreUnsureOfBothReadings) {
   // picture half as wide and twice as tall: the guess names both. A picture
   // of that half width and height is still read.
   for (const std::uint32_t seed : {1u, 2u, 3u, 4u, 5u}) {
-    for (const auto [width, height] : {std::pair{30u, 16u}, std::pair{40u, 20u}, std::pair{64u, 32u}}) {
+    for (const auto& [width, height] : {std::pair{30u, 16u}, std::pair{40u, 20u}, std::pair{64u, 32u}}) {
       const RawPicture state = ScreenPicture(width, height, seed);
       const SizeGuess states = GuessOf(SideBySide({state, Shade(state, 88)}));
       EXPECT_EQ(states.doubt, Doubt::kRepeatingPattern)
